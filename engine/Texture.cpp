@@ -1,0 +1,81 @@
+#include "engine/Texture.h"
+
+#include <map>
+#include <memory>
+
+#include <stb/stb_image.h>
+
+#include "engine/FileUtils.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, std::unique_ptr<Texture>>& cache() {
+    static std::map<std::string, std::unique_ptr<Texture>> c;
+    return c;
+}
+}  // namespace
+
+bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    int comp = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
+    if (!data) return false;
+    size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    rgba.assign(data, data + n);
+    stbi_image_free(data);
+    for (size_t i = 0; i < n; i += 4) {
+        unsigned a = rgba[i + 3];
+        rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
+        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
+        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+    }
+    return true;
+}
+
+const std::vector<uint8_t>& Texture::pixels() {
+    if (!pixelsLoaded_) {
+        pixelsLoaded_ = true;
+        if (valid && !isRenderTarget) {
+            auto bytes = FileUtils::readAsset(name);
+            int w = 0, h = 0;
+            if (!bytes || !TextureCache::decode(*bytes, w, h, pixels_) || w != width || h != height) {
+                pixels_.clear();
+                valid = false;
+                FileUtils::reportBrokenAsset(name, "picture cannot be decoded");
+            }
+        }
+    }
+    return pixels_;
+}
+
+Texture* TextureCache::get(const std::string& name) {
+    auto& c = cache();
+    auto it = c.find(name);
+    if (it != c.end()) return it->second.get();
+    auto t = std::make_unique<Texture>();
+    t->name = name;
+    auto bytes = FileUtils::readAsset(name);
+    if (!bytes) {
+        FileUtils::reportBrokenAsset(name, "missing");
+    } else {
+        int w = 0, h = 0, comp = 0;
+        if (bytes->size() <= static_cast<size_t>(INT32_MAX) &&
+            stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp) && w > 0 && h > 0) {
+            t->width = w;
+            t->height = h;
+            t->valid = true;
+        } else {
+            FileUtils::reportBrokenAsset(name, "not a picture");
+        }
+    }
+    Texture* raw = t.get();
+    c.emplace(name, std::move(t));
+    return raw;
+}
+
+void TextureCache::forEach(void (*fn)(Texture&, void*), void* user) {
+    for (auto& [k, v] : cache()) fn(*v, user);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// Pictures by file name. The size is read from the PNG header when the
+// picture is first named, so layout and hit tests work without a renderer;
+// the pixels are decoded only when something needs them (drawing).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+    std::string name;       // asset file name, or a generated name for render targets
+    int width = 0;
+    int height = 0;
+    bool valid = false;     // false: missing or broken file (drawn as nothing)
+    bool isRenderTarget = false;
+    unsigned generation = 0;  // bumped whenever the pixels change (render targets)
+
+    // RGBA8, premultiplied alpha, rows bottom-up is NOT assumed: row 0 is the top.
+    const std::vector<uint8_t>& pixels();
+    std::vector<uint8_t>& mutablePixels() { pixelsLoaded_ = true; return pixels_; }
+
+    // Slot for the renderer's own handle (GL texture name, ...).
+    unsigned rendererHandle = 0;
+    unsigned rendererGeneration = ~0u;
+
+private:
+    std::vector<uint8_t> pixels_;
+    bool pixelsLoaded_ = false;
+};
+
+class TextureCache {
+public:
+    // Never null: a missing file yields an invalid texture of size 0 and one log line.
+    static Texture* get(const std::string& name);
+    // Decodes PNG bytes into premultiplied RGBA; false if they are not a picture.
+    static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba);
+    static void forEach(void (*fn)(Texture&, void*), void* user);
+};
+
+}  // namespace engine

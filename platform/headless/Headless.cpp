@@ -1,0 +1,275 @@
+#include "platform/headless/Headless.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "app/AppDelegate.h"
+#include "app/GameState.h"
+#include "app/Host.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "platform/headless/Script.h"
+
+using namespace engine;
+
+namespace playroom::headless {
+
+namespace {
+
+RendererFactory& rendererFactory() {
+    static RendererFactory f;
+    return f;
+}
+
+// Records every host call in the trace; methods named in --host-lacks are missing.
+class TraceHost : public Host {
+public:
+    std::set<std::string> lacks;
+    bool callStaticVoid(const std::string& method) override {
+        if (lacks.count(method)) return false;
+        trace("host", method);
+        return true;
+    }
+};
+
+bool isDirectory(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string exeDir(const char* argv0) {
+    std::string self;
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) self.assign(buf, static_cast<size_t>(n));
+    else self = argv0 ? argv0 : "";
+    auto slash = self.rfind('/');
+    return slash == std::string::npos ? "." : self.substr(0, slash);
+}
+
+void frame() { Director::getInstance()->mainLoop(1.0f / 60.0f); }
+
+Vec2 toView(float x, float y) { return Director::getInstance()->convertToUI({x, y}); }
+
+void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
+    EventDispatcher::get().dispatchTouch(phase, finger, toView(x, y));
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
+                 "[--data-dir DIR] [--host-lacks METHOD,...]\n");
+    return 2;
+}
+
+}  // namespace
+
+void setRendererFactory(RendererFactory f) { rendererFactory() = std::move(f); }
+
+std::string describeNode(const Node* n, int depth) {
+    Vec2 p = n->getPosition(), a = n->getAnchorPoint();
+    Size s = n->getContentSize();
+    Color3B c = n->getColor();
+    return format("%d %s tag=%d pos=%.2f,%.2f anchor=%.2f,%.2f scale=%.3f,%.3f rot=%.2f opacity=%d color=%d,%d,%d "
+                  "visible=%d z=%d size=%.2f,%.2f actions=%zu",
+                  depth, n->kindName(), n->getTag(), static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(n->getScaleX()),
+                  static_cast<double>(n->getScaleY()), static_cast<double>(n->getRotation()), n->getOpacity(), c.r,
+                  c.g, c.b, n->isVisible() ? 1 : 0, n->getLocalZOrder(), static_cast<double>(s.width),
+                  static_cast<double>(s.height), n->getNumberOfRunningActions()) +
+           n->dumpExtra();
+}
+
+namespace {
+void dumpNode(const Node* n, int depth) {
+    trace("node", describeNode(n, depth));
+    for (const Node* c : n->getChildren()) dumpNode(c, depth + 1);
+}
+}  // namespace
+
+void dumpScene() {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s) return;
+    for (const Node* c : s->getChildren()) dumpNode(c, 1);
+}
+
+int run(int argc, char** argv) {
+    int width = 1024, height = 768;
+    unsigned long long seed = 1;
+    std::string scriptPath, assets, dataDir;
+    TraceHost host;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") continue;
+        const char* v = nullptr;
+        if (a == "--size") {
+            if (!(v = next()) || std::sscanf(v, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
+                width > 16384 || height > 16384) {
+                std::fprintf(stderr, "playroom: --size wants WxH, for example 1024x768\n");
+                return 2;
+            }
+        } else if (a == "--seed") {
+            char* end = nullptr;
+            if (!(v = next()) || (seed = std::strtoull(v, &end, 10), *end != '\0')) {
+                std::fprintf(stderr, "playroom: --seed wants a whole number\n");
+                return 2;
+            }
+        } else if (a == "--script") {
+            if (!(v = next())) return usage();
+            scriptPath = v;
+        } else if (a == "--assets") {
+            if (!(v = next())) return usage();
+            assets = v;
+        } else if (a == "--data-dir") {
+            if (!(v = next())) return usage();
+            dataDir = v;
+        } else if (a == "--host-lacks") {
+            if (!(v = next())) return usage();
+            std::stringstream ss(v);
+            for (std::string m; std::getline(ss, m, ',');)
+                if (!m.empty()) host.lacks.insert(m);
+        } else {
+            std::fprintf(stderr, "playroom: unknown option %s\n", a.c_str());
+            return usage();
+        }
+    }
+
+    if (assets.empty()) {
+        assets = exeDir(argv[0]) + "/../assets";
+#ifdef PLAYROOM_DEFAULT_ASSETS
+        if (!isDirectory(assets)) assets = PLAYROOM_DEFAULT_ASSETS;
+#endif
+    }
+    if (!isDirectory(assets)) {
+        std::fprintf(stderr, "playroom: asset directory not found: %s (build the assets or pass --assets DIR)\n",
+                     assets.c_str());
+        return 1;
+    }
+
+    std::string scriptText;
+    if (scriptPath == "-") {
+        std::stringstream ss;
+        ss << std::cin.rdbuf();
+        scriptText = ss.str();
+    } else if (!scriptPath.empty()) {
+        std::ifstream f(scriptPath, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "playroom: cannot read script %s\n", scriptPath.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << f.rdbuf();
+        scriptText = ss.str();
+    }
+    ParseResult script = parseScript(scriptText);
+    if (!script.ok()) {
+        std::fprintf(stderr, "%s\n", script.error.c_str());
+        return 2;
+    }
+
+    if (dataDir.empty()) {
+        char tmpl[] = "/tmp/playroom-data-XXXXXX";
+        if (!::mkdtemp(tmpl)) {
+            std::fprintf(stderr, "playroom: cannot make a temporary data directory\n");
+            return 1;
+        }
+        dataDir = tmpl;
+    } else if (!isDirectory(dataDir)) {
+        std::fprintf(stderr, "playroom: data directory not found: %s\n", dataDir.c_str());
+        return 1;
+    }
+
+    FileUtils::setAssetDir(assets);
+    FileUtils::setWritableDir(dataDir);
+    Random::seed(seed);
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    setTraceSink([](double t, const std::string& kind, const std::string& details) {
+        std::printf("%.3f %s %s\n", t, kind.c_str(), details.c_str());
+    });
+    setHost(&host);
+    GLView::setFactory([width, height](const std::string& name) {
+        return new GLView(name, {static_cast<float>(width), static_cast<float>(height)});
+    });
+    Renderer* renderer = nullptr;
+    if (rendererFactory()) {
+        renderer = rendererFactory()(width, height);
+        Director::getInstance()->setRenderer(renderer);
+    }
+
+    AppDelegate* app = nativeMain();
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+
+    int status = 0;
+    for (const Command& c : script.commands) {
+        switch (c.kind) {
+            case Command::Kind::Wait: {
+                long long frames = std::llround(c.seconds * 60.0);
+                for (long long k = 0; k < frames; ++k) frame();
+                break;
+            }
+            case Command::Kind::Touch: {
+                auto phase = c.phase == Command::Phase::Down   ? EventDispatcher::TouchPhase::Began
+                             : c.phase == Command::Phase::Move ? EventDispatcher::TouchPhase::Moved
+                                                               : EventDispatcher::TouchPhase::Ended;
+                touch(phase, c.finger, c.x1, c.y1);
+                break;
+            }
+            case Command::Kind::Tap:
+                touch(EventDispatcher::TouchPhase::Began, 0, c.x1, c.y1);
+                frame();
+                touch(EventDispatcher::TouchPhase::Ended, 0, c.x1, c.y1);
+                break;
+            case Command::Kind::Drag:
+                touch(EventDispatcher::TouchPhase::Began, 0, c.x1, c.y1);
+                for (int k = 1; k <= c.steps; ++k) {
+                    frame();
+                    float t = static_cast<float>(k) / static_cast<float>(c.steps);
+                    touch(EventDispatcher::TouchPhase::Moved, 0, c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t);
+                }
+                frame();
+                touch(EventDispatcher::TouchPhase::Ended, 0, c.x2, c.y2);
+                break;
+            case Command::Kind::Key: {
+                KeyCode k = c.backKey ? KeyCode::Back : KeyCode::Other;
+                EventDispatcher::get().dispatchKey(k, true);
+                EventDispatcher::get().dispatchKey(k, false);
+                break;
+            }
+            case Command::Kind::Background: app->applicationDidEnterBackground(); break;
+            case Command::Kind::Foreground: app->applicationWillEnterForeground(); break;
+            case Command::Kind::State: trace("state", describeGameState()); break;
+            case Command::Kind::Dump: dumpScene(); break;
+            case Command::Kind::Screenshot: {
+                std::string err = "this build has no offscreen renderer";
+                if (!renderer || !renderer->screenshot(c.file, err)) {
+                    std::fflush(stdout);
+                    std::fprintf(stderr, "line %d: screenshot failed: %s\n", c.line, err.c_str());
+                    status = 1;
+                }
+                break;
+            }
+        }
+    }
+    std::fflush(stdout);
+    Director::getInstance()->setRenderer(nullptr);
+    Director::getInstance()->reset();
+    delete renderer;
+    return status;
+}
+
+}  // namespace playroom::headless

@@ -1,0 +1,19 @@
+// The one binary: the game window by default, the headless runner with --headless.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/headless/Headless.h"
+#ifdef PLAYROOM_HAVE_DESKTOP
+#include "platform/sdl/Desktop.h"
+#endif
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0) return playroom::headless::run(argc, argv);
+#ifdef PLAYROOM_HAVE_DESKTOP
+    return playroom::desktop::run(argc, argv);
+#else
+    std::fprintf(stderr, "playroom: this build has no window backend; run it with --headless\n");
+    return 1;
+#endif
+}
