@@ -23,4 +23,21 @@ std::string describeGameState() {
         isIphone5 ? 1 : 0, iphonePos);
 }
 
+bool setGameStateVariable(const std::string& name, int value, bool dryRun) {
+    int* ints[] = {&Main_Level, &isPlayArea, &Computer_Level, &Speling_No, &Memory_Count,
+                   &sublevel,   &currentScreen, &isScrollViewTouch, &iphonePos};
+    const char* names[] = {"Main_Level", "isPlayArea", "Computer_Level", "Speling_No", "Memory_Count",
+                           "sublevel",   "currentScreen", "isScrollViewTouch", "iphonePos"};
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
+        if (name == names[i]) {
+            if (!dryRun) *ints[i] = value;
+            return true;
+        }
+    if (name == "isIphone5") {
+        if (!dryRun) isIphone5 = value != 0;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace playroom

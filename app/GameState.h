@@ -19,4 +19,7 @@ extern int iphonePos;          // corner-button shift on wide screens (167)
 namespace playroom {
 // "Main_Level=1 isPlayArea=0 ..." as the trace's state line shows it.
 std::string describeGameState();
+// Sets a shared variable by name (test aid); false for an unknown name.
+// With dryRun only the name is checked.
+bool setGameStateVariable(const std::string& name, int value, bool dryRun);
 }  // namespace playroom

@@ -26,7 +26,7 @@ std::vector<std::string> registeredScreens() {
     return out;
 }
 
-engine::Scene* createPlaceholderScene(const std::string& className);  // screens/Placeholder_Screen.cpp
+engine::Scene* createPlaceholderScene(const std::string& className);  // screens/common/Placeholder_Screen.cpp
 
 engine::Scene* createScreenScene(const std::string& className) {
     auto it = registry().find(className);

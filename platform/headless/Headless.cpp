@@ -10,10 +10,13 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/GameState.h"
 #include "app/Host.h"
+#include "app/Navigation.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
@@ -71,7 +74,7 @@ void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
 int usage() {
     std::fprintf(stderr,
                  "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
-                 "[--data-dir DIR] [--host-lacks METHOD,...]\n");
+                 "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]...\n");
     return 2;
 }
 
@@ -109,7 +112,8 @@ void dumpScene() {
 int run(int argc, char** argv) {
     int width = 1024, height = 768;
     unsigned long long seed = 1;
-    std::string scriptPath, assets, dataDir;
+    std::string scriptPath, assets, dataDir, startScreen;
+    std::vector<std::pair<std::string, int>> sets;
     TraceHost host;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -137,6 +141,25 @@ int run(int argc, char** argv) {
         } else if (a == "--data-dir") {
             if (!(v = next())) return usage();
             dataDir = v;
+        } else if (a == "--start") {
+            // Test aid: after launch, go straight to this screen.
+            if (!(v = next())) return usage();
+            startScreen = v;
+            if (!isScreenRegistered(startScreen)) {
+                std::fprintf(stderr, "playroom: no screen class %s in this build\n", v);
+                return 2;
+            }
+        } else if (a == "--set") {
+            // Test aid: NAME=VALUE for a shared game-state variable, applied before --start.
+            std::string nv;
+            int value = 0;
+            if (!(v = next()) || (nv = v).find('=') == std::string::npos ||
+                std::sscanf(nv.c_str() + nv.find('=') + 1, "%d", &value) != 1 ||
+                !setGameStateVariable(nv.substr(0, nv.find('=')), value, true)) {
+                std::fprintf(stderr, "playroom: --set wants NAME=VALUE of a shared variable\n");
+                return 2;
+            }
+            sets.emplace_back(nv.substr(0, nv.find('=')), value);
         } else if (a == "--host-lacks") {
             if (!(v = next())) return usage();
             std::stringstream ss(v);
@@ -213,6 +236,8 @@ int run(int argc, char** argv) {
     AppDelegate* app = nativeMain();
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
+    for (auto& [name, value] : sets) setGameStateVariable(name, value, false);
+    if (!startScreen.empty()) Director::getInstance()->replaceScene(createScreenScene(startScreen));
 
     int status = 0;
     for (const Command& c : script.commands) {

@@ -1,4 +1,4 @@
-#include "screens/Placeholder_Screen.h"
+#include "screens/common/Placeholder_Screen.h"
 
 #include "engine/Director.h"
 

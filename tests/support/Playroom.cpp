@@ -1,0 +1,214 @@
+#include "tests/support/Playroom.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace testsupport {
+
+std::string TraceLine::text() const { return kind + " " + details; }
+
+std::string NodeLine::get(const std::string& k) const {
+    auto it = fields.find(k);
+    return it == fields.end() ? std::string() : it->second;
+}
+namespace {
+std::pair<float, float> pairOf(const std::string& v) {
+    float a = 0, b = 0;
+    std::sscanf(v.c_str(), "%f,%f", &a, &b);
+    return {a, b};
+}
+}  // namespace
+float NodeLine::x() const { return pairOf(get("pos")).first; }
+float NodeLine::y() const { return pairOf(get("pos")).second; }
+float NodeLine::width() const { return pairOf(get("size")).first; }
+float NodeLine::height() const { return pairOf(get("size")).second; }
+float NodeLine::scaleX() const { return pairOf(get("scale")).first; }
+float NodeLine::scaleY() const { return pairOf(get("scale")).second; }
+int NodeLine::tag() const { return std::atoi(get("tag").c_str()); }
+int NodeLine::opacity() const { return std::atoi(get("opacity").c_str()); }
+bool NodeLine::visible() const { return get("visible") == "1"; }
+int NodeLine::actions() const { return std::atoi(get("actions").c_str()); }
+
+std::vector<TraceLine> RunResult::find(const std::string& kind, const std::string& needle) const {
+    std::vector<TraceLine> out;
+    for (auto& l : lines)
+        if (l.kind == kind && (needle.empty() || l.details.find(needle) != std::string::npos)) out.push_back(l);
+    return out;
+}
+
+std::optional<TraceLine> RunResult::first(const std::string& kind, const std::string& needle) const {
+    for (auto& l : lines)
+        if (l.kind == kind && (needle.empty() || l.details.find(needle) != std::string::npos)) return l;
+    return std::nullopt;
+}
+
+std::vector<std::string> RunResult::scenes() const {
+    std::vector<std::string> out;
+    for (auto& l : lines)
+        if (l.kind == "scene") out.push_back(l.details);
+    return out;
+}
+
+std::vector<NodeLine> RunResult::dump(double t) const {
+    double when = t;
+    if (when < 0) {
+        for (auto& l : lines)
+            if (l.kind == "node") when = l.t;
+    }
+    std::vector<NodeLine> out;
+    // Consecutive node lines at that time form one dump; take the last such block.
+    std::vector<NodeLine> block;
+    bool inBlock = false;
+    for (auto& l : lines) {
+        bool match = l.kind == "node" && std::fabs(l.t - when) < 1e-9;
+        if (match) {
+            if (!inBlock) block.clear();
+            inBlock = true;
+            NodeLine n;
+            n.t = l.t;
+            std::string d = l.details;
+            std::istringstream in(d);
+            in >> n.depth >> n.kind;
+            std::string rest;
+            std::getline(in, rest);
+            // text="..." may hold spaces: take it whole.
+            auto tp = rest.find(" text=\"");
+            if (tp != std::string::npos) {
+                std::string q = rest.substr(tp + 7);
+                std::string val;
+                for (size_t i = 0; i < q.size(); ++i) {
+                    if (q[i] == '\\' && i + 1 < q.size()) { val += q[++i]; continue; }
+                    if (q[i] == '"') break;
+                    val += q[i];
+                }
+                n.fields["text"] = val;
+                rest = rest.substr(0, tp);
+            }
+            std::istringstream fs(rest);
+            for (std::string kv; fs >> kv;) {
+                auto eq = kv.find('=');
+                if (eq != std::string::npos) n.fields[kv.substr(0, eq)] = kv.substr(eq + 1);
+            }
+            block.push_back(std::move(n));
+        } else if (inBlock) {
+            inBlock = false;
+            out = block;
+        }
+    }
+    if (inBlock) out = block;
+    return out;
+}
+
+std::map<std::string, int> RunResult::state() const {
+    std::map<std::string, int> out;
+    for (auto& l : lines)
+        if (l.kind == "state") {
+            out.clear();
+            std::istringstream in(l.details);
+            for (std::string kv; in >> kv;) {
+                auto eq = kv.find('=');
+                if (eq != std::string::npos) out[kv.substr(0, eq)] = std::atoi(kv.c_str() + eq + 1);
+            }
+        }
+    return out;
+}
+
+std::string assetDir() { return PLAYROOM_ASSET_DIR; }
+
+std::string tempDir() {
+    char tmpl[] = "/tmp/playroom-test-XXXXXX";
+    char* d = ::mkdtemp(tmpl);
+    return d ? std::string(d) : std::string("/tmp");
+}
+
+namespace {
+std::string readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+std::string shellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+}  // namespace
+
+RunResult run(const std::string& script, const std::vector<std::string>& args) {
+    std::string dir = tempDir();
+    std::string scriptPath = dir + "/script.txt", outPath = dir + "/out.txt", errPath = dir + "/err.txt";
+    {
+        std::ofstream f(scriptPath);
+        f << script;
+    }
+    bool hasAssets = false;
+    for (auto& a : args)
+        if (a == "--assets") hasAssets = true;
+    std::string cmd = shellQuote(PLAYROOM_BINARY) + " --headless";
+    if (!hasAssets) cmd += " --assets " + shellQuote(assetDir());
+    for (auto& a : args) cmd += " " + shellQuote(a);
+    cmd += " --script " + shellQuote(scriptPath) + " >" + shellQuote(outPath) + " 2>" + shellQuote(errPath);
+    int rc = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
+    r.out = readAll(outPath);
+    r.err = readAll(errPath);
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        TraceLine t;
+        auto s1 = line.find(' ');
+        if (s1 == std::string::npos) continue;
+        t.t = std::atof(line.substr(0, s1).c_str());
+        auto s2 = line.find(' ', s1 + 1);
+        t.kind = line.substr(s1 + 1, s2 == std::string::npos ? std::string::npos : s2 - s1 - 1);
+        t.details = s2 == std::string::npos ? std::string() : line.substr(s2 + 1);
+        r.lines.push_back(std::move(t));
+    }
+    std::remove(scriptPath.c_str());
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    ::rmdir(dir.c_str());
+    return r;
+}
+
+}  // namespace testsupport
+
+void EngineTest::SetUp() {
+    using namespace engine;
+    Director::getInstance()->reset();
+    static GLView* view = nullptr;
+    if (!view) view = new GLView("test", {1024, 768});
+    view->setFrameSize({1024, 768});
+    view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    Director::getInstance()->setOpenGLView(view);
+    FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
+    Random::seed(1);
+    traceLines.clear();
+    setTraceSink([this](double, const std::string& k, const std::string& d) { traceLines.push_back(k + " " + d); });
+}
+
+void EngineTest::TearDown() {
+    engine::Director::getInstance()->reset();
+    engine::setTraceSink({});
+}
+
+void EngineTest::frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+void EngineTest::wait(double seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
