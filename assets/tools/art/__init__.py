@@ -1,0 +1,1 @@
+"""Vector art for Playroom: every picture is drawn here as SVG."""
