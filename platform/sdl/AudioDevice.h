@@ -1,0 +1,39 @@
+// The SDL audio output that the mixer renders into.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/Mixer.h"
+
+namespace playroom::desktop {
+
+class AudioDevice {
+public:
+    // Frames per device buffer that we ask for: 256 at 44.1 kHz is 5.8 ms.
+    static constexpr int kRequestedFrames = 256;
+
+    AudioDevice() = default;
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // Opens the default output and starts a mixer on it; false with the reason.
+    bool open(SoundCache& cache, std::string& error);
+    void close();
+    Mixer* mixer() { return mixer_.get(); }
+    int rate() const { return rate_; }
+    int bufferFrames() const { return frames_; }
+    const std::string& driver() const { return driver_; }
+    double bufferMilliseconds() const { return rate_ > 0 ? 1000.0 * frames_ / rate_ : 0; }
+
+private:
+    static void callback(void* self, unsigned char* stream, int len);
+    unsigned int device_ = 0;
+    bool initialised_ = false;
+    int rate_ = 0, frames_ = 0;
+    std::string driver_;
+    std::unique_ptr<Mixer> mixer_;
+};
+
+}  // namespace playroom::desktop

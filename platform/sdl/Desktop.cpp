@@ -1,0 +1,207 @@
+#include "platform/sdl/Desktop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "app/Host.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "platform/sdl/AudioDevice.h"
+#include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/Paths.h"
+#include "platform/sdl/Sound.h"
+#include "platform/sdl/Window.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace playroom::desktop {
+
+namespace {
+
+const char* const kUsage =
+    "usage: playroom [--assets DIR] [--data-dir DIR] [--size WxH] [--fullscreen] [--seed N]\n"
+    "       playroom --headless ...   (see the README)\n";
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = a + " wants a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--assets") {
+            if (!value(out.assets)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 ||
+                h > 16384) {
+                error = "--size wants WxH, for example 1024x768";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            out.seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0') {
+                error = "--seed wants a whole number";
+                return false;
+            }
+            out.haveSeed = true;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string findAssetDir(const std::string& given, const std::string& exeDir, const std::string& buildDefault) {
+    if (!given.empty()) return isDirectory(given) ? given : std::string();
+    for (const std::string& d : {exeDir + "/../assets", shareDir(exeDir) + "/assets", buildDefault})
+        if (!d.empty() && isDirectory(d)) return d;
+    return {};
+}
+
+std::string shareDir(const std::string& exeDir) { return exeDir + "/../share/playroom"; }
+
+int run(int argc, char** argv) {
+    const auto t0 = Clock::now();
+    Options opt;
+    std::string error;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
+        std::fprintf(stderr, "playroom: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+
+    const std::string exe = executableDir();
+#ifdef PLAYROOM_SDL_DEFAULT_ASSETS
+    const std::string buildAssets = PLAYROOM_SDL_DEFAULT_ASSETS;
+#else
+    const std::string buildAssets;
+#endif
+    std::string assets = findAssetDir(opt.assets, exe, buildAssets);
+    if (assets.empty()) {
+        std::fprintf(stderr, "playroom: asset directory not found%s%s (pass --assets DIR)\n",
+                     opt.assets.empty() ? "" : ": ", opt.assets.c_str());
+        return 1;
+    }
+    std::string dataDir = opt.dataDir.empty() ? defaultDataDir(processEnv()) : opt.dataDir;
+    if (!makeDirectories(dataDir, error)) {
+        std::fprintf(stderr, "playroom: cannot use the data directory %s\n", error.c_str());
+        return 1;
+    }
+    FileUtils::setAssetDir(assets);
+    FileUtils::setWritableDir(dataDir);
+    Random::seed(opt.haveSeed ? opt.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                               static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
+
+    // The log is the trace, line for line as the headless runner prints it.
+    setTraceSink([](double t, const std::string& kind, const std::string& details) {
+        std::fprintf(stderr, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
+    });
+
+    AppDelegate* app = nativeMain();
+    app->initGLContextAttrs();
+
+    Window window;
+    if (!window.open(opt.width, opt.height, opt.fullscreen, Application::getGLContextAttrs(), shareDir(exe), error)) {
+        std::fprintf(stderr, "playroom: cannot open the game window: %s\n", error.c_str());
+        return 1;
+    }
+    log("desktop: window %dx%d pixels, %s", window.pixelWidth(), window.pixelHeight(), window.glDescription().c_str());
+
+    SoundCache sounds;
+    AudioDevice audio;
+    if (audio.open(sounds, error)) {
+        log("desktop: audio %s, %d Hz, %d frames a buffer (%.1f ms)", audio.driver().c_str(), audio.rate(),
+            audio.bufferFrames(), audio.bufferMilliseconds());
+        Audio::setBackend(audio.mixer());
+        sounds.preloadAsync(listMp3Files(assets));
+    } else {
+        log("desktop: no audio device, the game runs silently (%s)", error.c_str());
+    }
+
+    HostSetup hs;
+    hs.writableDir = dataDir;
+    hs.picturesDir = picturesDir(processEnv());
+    hs.aboutPage = shareDir(exe) + "/about.html";
+    hs.askToLeave = [&window] { window.requestLeaveQuestion(); };
+    DesktopHost host(std::move(hs));
+    setHost(&host);
+
+    Director* director = Director::getInstance();
+    const int w = window.pixelWidth(), h = window.pixelHeight();
+    GLView::setFactory([w, h](const std::string& name) {
+        return new GLView(name, {static_cast<float>(w), static_cast<float>(h)});
+    });
+    std::unique_ptr<Renderer> renderer(window.createRenderer());
+    director->setRenderer(renderer.get());
+
+    app->applicationDidFinishLaunching();
+
+    bool firstFrame = true, preloadReported = !audio.mixer();
+    window.runLoop(
+        [&](double dt) {
+            director->mainLoop(static_cast<float>(dt));
+            host.launcher().reap();
+            if (!preloadReported && sounds.preloadDone()) {
+                preloadReported = true;
+                log("desktop: %zu sounds decoded and cached (%.1f MB) %.0f ms after start", sounds.size(),
+                    static_cast<double>(sounds.bytes()) / (1024.0 * 1024.0), msSince(t0));
+            }
+        },
+        [&] {
+            if (firstFrame) {
+                firstFrame = false;
+                log("desktop: first frame %.0f ms after start", msSince(t0));
+            }
+        },
+        *app);
+
+    // Silence first, then the scenes, then the window.
+    Audio::setBackend(nullptr);
+    audio.close();
+    setHost(nullptr);
+    director->setRenderer(nullptr);
+    director->reset();
+    renderer.reset();
+    window.close();
+    setTraceSink(nullptr);
+    return 0;
+}
+
+}  // namespace playroom::desktop

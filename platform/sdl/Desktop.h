@@ -1,0 +1,29 @@
+// The desktop game: an SDL2 window with a GL ES 2 context, mouse, touch and
+// keys, the audio device and the desktop host services.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace playroom::desktop {
+
+// playroom [--assets DIR] [--data-dir DIR] [--size WxH] [--fullscreen] [--seed N]
+int run(int argc, char** argv);
+
+struct Options {
+    std::string assets, dataDir;
+    int width = 1024, height = 768;
+    bool fullscreen = false;
+    bool haveSeed = false;
+    unsigned long long seed = 0;
+};
+// Parses the command line; false with a message for the user.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+// The asset directory to use: the one given, else build/assets beside the
+// binary, else the installed share dir, else the build tree's; empty if none exists.
+std::string findAssetDir(const std::string& given, const std::string& exeDir, const std::string& buildDefault);
+// Beside the binary's share/playroom: the about page and the icon.
+std::string shareDir(const std::string& exeDir);
+
+}  // namespace playroom::desktop

@@ -1,0 +1,31 @@
+// Where the desktop game finds its files and writes the user's: XDG base
+// directories and the user's pictures folder, and small file helpers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace playroom::desktop {
+
+using Env = std::function<const char*(const char* name)>;
+// The process environment (std::getenv), the default for everything below.
+Env processEnv();
+
+std::string homeDir(const Env& env);
+// $XDG_DATA_HOME/playroom, else ~/.local/share/playroom.
+std::string defaultDataDir(const Env& env);
+// XDG_PICTURES_DIR from the user's user-dirs.dirs, else ~/Pictures.
+std::string picturesDir(const Env& env);
+
+bool isDirectory(const std::string& path);
+bool isFile(const std::string& path);
+// mkdir -p; false with the reason.
+bool makeDirectories(const std::string& path, std::string& error);
+// The directory of the running binary.
+std::string executableDir();
+
+enum class CopyResult { Copied, TargetExists, Failed };
+// Copies src to a file that must not exist yet (never overwrites); the reason on failure.
+CopyResult copyToNewFile(const std::string& src, const std::string& dst, std::string& error);
+
+}  // namespace playroom::desktop

@@ -1,0 +1,195 @@
+#include "platform/sdl/Sound.h"
+
+#include <dirent.h>
+#include <mpg123.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace playroom::desktop {
+
+namespace {
+
+struct Handle {
+    mpg123_handle* h = nullptr;
+    ~Handle() {
+        if (h) {
+            mpg123_close(h);
+            mpg123_delete(h);
+        }
+    }
+};
+
+void initLibrary() {
+    // A no-op in current libmpg123, required once by older ones.
+    static const int once = mpg123_init();
+    (void)once;
+}
+
+long long fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& error) {
+    initLibrary();
+    int err = MPG123_OK;
+    Handle mh;
+    mh.h = mpg123_new(nullptr, &err);
+    if (!mh.h) {
+        error = mpg123_plain_strerror(err);
+        return nullptr;
+    }
+    mpg123_param(mh.h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    // 16-bit output at the file's own rate and channel count: no resampling here.
+    mpg123_format_none(mh.h);
+    const long* rates = nullptr;
+    size_t nrates = 0;
+    mpg123_rates(&rates, &nrates);
+    for (size_t i = 0; i < nrates; ++i) mpg123_format(mh.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open(mh.h, path.c_str()) != MPG123_OK) {
+        error = mpg123_strerror(mh.h);
+        return nullptr;
+    }
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(mh.h, &rate, &channels, &encoding) != MPG123_OK) {
+        error = std::string("not an MP3 stream (") + mpg123_strerror(mh.h) + ")";
+        return nullptr;
+    }
+    auto pcm = std::make_shared<Pcm>();
+    pcm->rate = static_cast<int>(rate);
+    pcm->channels = channels;
+    off_t expected = mpg123_length(mh.h);
+    if (expected > 0) pcm->samples.reserve(static_cast<size_t>(expected) * static_cast<size_t>(channels));
+    unsigned char buf[16384];
+    for (;;) {
+        size_t got = 0;
+        int r = mpg123_read(mh.h, buf, sizeof buf, &got);
+        if (got > 0) {
+            const auto* s = reinterpret_cast<const int16_t*>(buf);
+            pcm->samples.insert(pcm->samples.end(), s, s + got / sizeof(int16_t));
+        }
+        if (r == MPG123_DONE) break;
+        if (r == MPG123_NEW_FORMAT) {
+            long nr = 0;
+            int nc = 0, ne = 0;
+            mpg123_getformat(mh.h, &nr, &nc, &ne);
+            if (nr != rate || nc != channels) {
+                error = "the stream changes its format midway";
+                return nullptr;
+            }
+            continue;
+        }
+        if (r != MPG123_OK) {
+            error = mpg123_strerror(mh.h);
+            return nullptr;
+        }
+    }
+    // A partial last frame would shift the channels of a stereo sound.
+    pcm->samples.resize(pcm->frames() * static_cast<size_t>(channels));
+    if (pcm->frames() == 0) {
+        error = "no audio in the file";
+        return nullptr;
+    }
+    pcm->samples.shrink_to_fit();
+    return pcm;
+}
+
+SoundCache::SoundCache(Decoder decoder) : decoder_(std::move(decoder)) {}
+
+SoundCache::~SoundCache() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+std::shared_ptr<const Pcm> SoundCache::decodeAndStore(const std::string& path, std::string& error) {
+    ++decodes_;
+    auto pcm = decoder_(path, error);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!pcm) {
+        failed_.emplace(path, error);
+        return nullptr;
+    }
+    // If the other thread won the race, keep its copy so every voice shares one.
+    auto [it, inserted] = sounds_.emplace(path, pcm);
+    return it->second;
+}
+
+std::shared_ptr<const Pcm> SoundCache::get(const std::string& path) {
+    std::string reason;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = sounds_.find(path);
+        if (it != sounds_.end()) return it->second;
+        auto f = failed_.find(path);
+        if (f != failed_.end()) reason = f->second;
+    }
+    std::shared_ptr<const Pcm> pcm;
+    if (reason.empty()) pcm = decodeAndStore(path, reason);
+    if (!pcm && reported_.insert(path).second) engine::log("sound %s cannot be decoded: %s", path.c_str(), reason.c_str());
+    return pcm;
+}
+
+bool SoundCache::contains(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sounds_.count(path) > 0;
+}
+
+void SoundCache::preloadAsync(std::vector<std::string> paths) {
+    if (worker_.joinable()) worker_.join();
+    std::vector<std::pair<long long, std::string>> bySize;
+    bySize.reserve(paths.size());
+    for (auto& p : paths) bySize.emplace_back(fileSize(p), std::move(p));
+    std::sort(bySize.begin(), bySize.end());
+    preloadDone_ = false;
+    worker_ = std::thread([this, list = std::move(bySize)] {
+        for (auto& [size, path] : list) {
+            if (stop_) break;
+            bool known;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                known = sounds_.count(path) || failed_.count(path);
+            }
+            std::string error;
+            if (!known) decodeAndStore(path, error);
+        }
+        preloadDone_ = true;
+    });
+}
+
+void SoundCache::waitForPreload() {
+    if (worker_.joinable()) worker_.join();
+}
+
+size_t SoundCache::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sounds_.size();
+}
+
+size_t SoundCache::bytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t n = 0;
+    for (auto& [path, pcm] : sounds_) n += pcm->samples.size() * sizeof(int16_t);
+    return n;
+}
+
+std::vector<std::string> listMp3Files(const std::string& dir) {
+    std::vector<std::string> out;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) out.push_back(dir + "/" + name);
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace playroom::desktop

@@ -1,0 +1,271 @@
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#endif
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "platform/sdl/InputRouter.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace playroom::desktop {
+
+namespace {
+
+// The GL calls the loop needs itself, looked up through SDL so that this
+// file links without the GL library.
+using ClearColorFn = void (*)(float, float, float, float);
+using ClearFn = void (*)(unsigned int);
+using ViewportFn = void (*)(int, int, int, int);
+using GetStringFn = const unsigned char* (*)(unsigned int);
+constexpr unsigned int kColorBufferBit = 0x4000, kGlVersion = 0x1F02, kGlRenderer = 0x1F01;
+
+void setIcon(SDL_Window* w, const std::string& shareDir) {
+    auto data = engine::FileUtils::readFile(shareDir + "/playroom.png");
+    if (!data) return;
+    int iw = 0, ih = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(data->data(), static_cast<int>(data->size()), &iw, &ih, &n, 4);
+    if (!px) return;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px, iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(w, s);
+        SDL_FreeSurface(s);
+    }
+    stbi_image_free(px);
+}
+
+}  // namespace
+
+bool Window::open(int width, int height, bool fullscreen, const engine::GLContextAttrs& attrs,
+                  const std::string& shareDir, std::string& error) {
+    // Touches must not arrive a second time as mouse clicks, nor clicks as touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    sdlVideo_ = true;
+
+    // The asked-for depths first; then without destination alpha and with a
+    // smaller depth buffer, which some X servers' visuals lack.
+    struct Try {
+        int alpha, depth, stencil;
+    } tries[] = {{attrs.alpha, attrs.depth, attrs.stencil}, {0, attrs.depth, attrs.stencil}, {0, 16, attrs.stencil},
+                 {0, 16, 0}};
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    for (const Try& t : tries) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, t.alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, t.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, t.stencil);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window_ = SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!window_) {
+            error = SDL_GetError();
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_) return false;
+    SDL_GL_MakeCurrent(window_, context_);
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    setIcon(window_, shareDir);
+    updateSizes();
+
+    auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    auto str = [&](unsigned int name) {
+        const unsigned char* s = getString ? getString(name) : nullptr;
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    int a = 0, d = 0, s = 0;
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &a);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &d);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &s);
+    glInfo_ = str(kGlVersion) + " on " + str(kGlRenderer) + engine::format(", alpha %d depth %d stencil %d, vsync %s", a, d,
+                                                                            s, vsync_ ? "on" : "off");
+    return true;
+}
+
+void Window::close() {
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (sdlVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlVideo_ = false;
+    }
+}
+
+engine::Renderer* Window::createRenderer() {
+    renderer_ = nullptr;
+    return renderer_;
+}
+
+void Window::updateSizes() {
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+}
+
+bool Window::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::toggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::log("desktop: cannot change full screen: %s", SDL_GetError());
+}
+
+bool Window::askToLeave() {
+    // No is the default for both Return and Escape: a child mashing keys stays in the game.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = window_;
+    box.title = "Playroom";
+    box.message = "Leave Playroom?";
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        engine::log("desktop: cannot ask whether to leave: %s", SDL_GetError());
+        return false;
+    }
+    engine::log("desktop: leave? %s", chosen == 1 ? "yes" : "no");
+    return chosen == 1;
+}
+
+void Window::present(bool drew) {
+    if (!renderer_) {
+        // No renderer in this build: show the window's background colour.
+        auto viewport = reinterpret_cast<ViewportFn>(SDL_GL_GetProcAddress("glViewport"));
+        auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
+        auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+        if (viewport && clearColor && clear) {
+            viewport(0, 0, pixelW_, pixelH_);
+            clearColor(1.f, 0.965f, 0.878f, 1.f);
+            clear(kColorBufferBit);
+        }
+        drew = true;
+    }
+    if (drew) SDL_GL_SwapWindow(window_);
+}
+
+void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
+                     engine::Application& app) {
+    engine::Director* director = engine::Director::getInstance();
+    InputRouter input(app);
+    input.setSizes(windowW_, windowH_, pixelW_, pixelH_);
+
+    // With vsync on a 60 Hz display the swap paces the loop; otherwise we
+    // sleep to the next 1/60 s tick ourselves.
+    SDL_DisplayMode mode{};
+    bool swapPaces = vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 59 &&
+                     mode.refresh_rate <= 61;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    auto last = Clock::now();
+    auto next = last + frame;
+    bool quit = false;
+    while (!quit) {
+        bool redraw = false;
+        auto onEvent = [&](const SDL_Event& e) {
+            switch (input.handle(e)) {
+                case InputRouter::Request::Quit: quit = true; break;
+                case InputRouter::Request::ToggleFullscreen: toggleFullscreen(); break;
+                case InputRouter::Request::Resized: {
+                    updateSizes();
+                    input.setSizes(windowW_, windowH_, pixelW_, pixelH_);
+                    // The exact-fit stretch follows the window.
+                    if (engine::GLView* v = director->getOpenGLView())
+                        v->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
+                    director->markDirty();
+                    redraw = true;
+                    break;
+                }
+                case InputRouter::Request::Redraw:
+                    director->markDirty();
+                    redraw = true;
+                    break;
+                case InputRouter::Request::None: break;
+            }
+        };
+        SDL_Event e;
+        // In the background nothing animates: sleep until something happens.
+        if (input.inBackground() && SDL_WaitEventTimeout(&e, 100)) onEvent(e);
+        while (SDL_PollEvent(&e)) onEvent(e);
+        if (quit) break;
+
+        if (leaveQuestion_) {
+            leaveQuestion_ = false;
+            if (askToLeave()) break;
+            last = Clock::now();  // the dialog's time is not game time
+            next = last + frame;
+            continue;
+        }
+
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A stall (a dragged window, a slow disk) must not fast-forward the game.
+        dt = std::clamp(dt, 0.0, 0.1);
+        bool animating = director->isAnimating();
+        step(dt);
+        if (animating) {
+            present(true);
+            afterShow();
+        } else if (redraw && renderer_) {
+            // Paused in the background but uncovered: show the frozen frame again.
+            renderer_->drawFrame();
+            present(true);
+        }
+
+        if (!input.inBackground() && !(swapPaces && animating)) {
+            now = Clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            next += frame;
+            if (next + frame * 3 < Clock::now()) next = Clock::now() + frame;  // fell behind: start afresh
+        } else {
+            next = Clock::now() + frame;
+        }
+    }
+}
+
+}  // namespace playroom::desktop

@@ -1,0 +1,63 @@
+// The game window: SDL2 with a GL ES 2.0 context, the frame loop at 60 Hz,
+// full screen on F11 and the leave-the-game question.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Application.h"
+
+struct SDL_Window;
+
+namespace engine {
+class Renderer;
+}
+
+namespace playroom::desktop {
+
+class Window {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    Window() = default;
+    ~Window() { close(); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window titled "Playroom" with a GL ES 2 context of the asked
+    // bit depths (less if the display cannot); false with the reason.
+    bool open(int width, int height, bool fullscreen, const engine::GLContextAttrs& attrs, const std::string& shareDir,
+              std::string& error);
+    void close();
+
+    // The renderer drawing into this window's context (null if this build has none).
+    engine::Renderer* createRenderer();
+
+    // Runs until the window closes: events, then step(dt), then the frame is shown.
+    void runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
+                 engine::Application& app);
+    // The exit confirmation, shown between two frames (the caller goes on at once).
+    void requestLeaveQuestion() { leaveQuestion_ = true; }
+
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+    const std::string& glDescription() const { return glInfo_; }
+    bool isFullscreen() const;
+
+private:
+    bool askToLeave();
+    void toggleFullscreen();
+    void updateSizes();
+    void present(bool drew);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlVideo_ = false;
+    bool leaveQuestion_ = false;
+    bool vsync_ = false;
+    int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
+    std::string glInfo_;
+    engine::Renderer* renderer_ = nullptr;
+};
+
+}  // namespace playroom::desktop
