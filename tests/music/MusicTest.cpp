@@ -70,6 +70,14 @@ int playId(const RunResult& r, const std::string& file, size_t nth) {
     return -1;
 }
 
+void expectPlays(const std::string& screen, const std::vector<PlayCase>& cases, const std::string& end) {
+    for (auto& c : cases) {
+        auto r = play(screen, "wait 0.1\n" + c.script + end);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(played(r), c.sounds) << screen << ": " << c.what;
+    }
+}
+
 std::vector<std::vector<NodeLine>> dumps(const RunResult& r) {
     std::vector<std::vector<testsupport::TraceLine>> blocks;
     for (auto& l : r.lines) {

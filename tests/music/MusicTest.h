@@ -33,6 +33,15 @@ std::vector<std::string> played(const RunResult& r);
 // The id that the nth play of `file` returned (-1 if none).
 int playId(const RunResult& r, const std::string& file, size_t nth = 0);
 
+// A script and the files it should play, in order.
+struct PlayCase {
+    const char* what;
+    std::string script;
+    std::vector<std::string> sounds;
+};
+// Runs each case on `screen` between a short start and `end`, and checks what it played.
+void expectPlays(const std::string& screen, const std::vector<PlayCase>& cases, const std::string& end = "wait 0.1\n");
+
 // Every dump of the run, in order.
 std::vector<std::vector<NodeLine>> dumps(const RunResult& r);
 
