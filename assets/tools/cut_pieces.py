@@ -5,7 +5,7 @@ The places come from screens/PuzzleTables.h (through the tables_dump host
 tool, which prints the compiled tables as JSON), so each piece's picture is
 exactly the part of the scene that lies under its place in the game.
 
-  cut_pieces.py --tables T.json --print-sizes       size lines for sizes.txt
+  cut_pieces.py --tables T.json --write-sizes       rewrite the piece lines of sizes.txt
   cut_pieces.py --tables T.json --scenes DIR --out DIR
         writes Jig_Puzz_%d_%d.svg, Hexa_Puzzle_%d_%d.svg, Xexa_Shape_%d.svg and
         Xexa_Border_Top_%d.svg; fails if a computed size differs from sizes.txt
@@ -28,10 +28,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from pictures import read_sizes, write_if_changed  # noqa: E402
+from pictures import SIZES_FILE, read_sizes, write_if_changed  # noqa: E402
 from art.paint import NAVY, WHITE, SUN, WOOD, CREAM, mix, darker, lighter  # noqa: E402
 
 MARGIN = 3.0  # room for the outline stroke around a piece
+PIECES_MARK = "# -- puzzle pieces (computed by tools/cut_pieces.py from screens/PuzzleTables.h)\n"
 
 
 # ----------------------------------------------------------------- helpers
@@ -233,10 +234,57 @@ def hexa_partition(pic_entry, tables, pic_w, pic_h):
     for cx, cy in cells:
         k = min(range(len(places)), key=lambda i: (cx - places[i][0]) ** 2 + (cy - places[i][1]) ** 2)
         groups[k].append((cx, cy))
+    groups = balance(groups, places, r)
     for k, g in enumerate(groups, 1):
         if len(g) < 3 or not connected(g, r):
             raise SystemExit(f"hexagon picture {pic_entry['picture']}: piece {k} is not a solid cluster")
     return groups, places, r, cells
+
+
+TRAY_MAX_H = 190 / 0.6 - 2 * MARGIN - 2  # tray places stand 190 apart and show pieces at 0.6
+
+
+def piece_cost(group, place, r):
+    """How far the cluster's box is from being centred on its place (the
+    picture is centred there, so an off-centre cluster needs a padded, larger
+    picture), plus a steep price for a piece too tall for the tray."""
+    if not group:
+        return 1e9
+    xs = [x for x, _ in group]
+    ys = [y for _, y in group]
+    x0, x1 = min(xs) - r, max(xs) + r
+    y0, y1 = min(ys) - r * 0.87, max(ys) + r * 0.87
+    dx = (x0 + x1) / 2 - place[0]
+    dy = (y0 + y1) / 2 - place[1]
+    h = 2 * max(place[1] - y0, y1 - place[1])
+    return dx * dx + dy * dy + 5000 * max(0.0, h - TRAY_MAX_H) ** 2
+
+
+def balance(groups, places, r):
+    """Moves border cells between neighbouring pieces while that centres the
+    pieces better, keeping every piece one solid cluster of 3 cells or more."""
+    groups = [list(g) for g in groups]
+    near = lambda a, b: math.hypot(a[0] - b[0], a[1] - b[1]) < 2 * r
+    for _ in range(400):
+        improved = False
+        for a in range(len(groups)):
+            for cell in list(groups[a]):
+                if len(groups[a]) <= 3:
+                    break
+                for b in range(len(groups)):
+                    if b == a or not any(near(cell, o) for o in groups[b]):
+                        continue
+                    rest = [c for c in groups[a] if c != cell]
+                    before = piece_cost(groups[a], places[a], r) + piece_cost(groups[b], places[b], r)
+                    after = piece_cost(rest, places[a], r) + piece_cost(groups[b] + [cell], places[b], r)
+                    if after < before - 1.0 and connected(rest, r):
+                        groups[a] = rest
+                        groups[b].append(cell)
+                        improved = True
+                        break
+        if not improved:
+            break
+    return groups
 
 
 def segs_d(segs, tf):
@@ -332,20 +380,24 @@ def main():
     ap.add_argument("--tables", required=True)
     ap.add_argument("--scenes")
     ap.add_argument("--out")
-    ap.add_argument("--print-sizes", action="store_true")
+    ap.add_argument("--write-sizes", action="store_true")
     a = ap.parse_args()
     with open(a.tables, encoding="utf-8") as f:
         tables = json.load(f)
     sizes = read_sizes()
-    if a.print_sizes:
-        for name, (w, h) in build(tables, sizes).items():
-            print(f"{name:<26}{w:>5}{h:>5}  cut from the picture at its place")
+    if a.write_sizes:
+        lines = [f"{name:<26}{w:>5}{h:>5}  cut from the picture at its place\n"
+                 for name, (w, h) in build(tables, sizes).items()]
+        with open(SIZES_FILE, encoding="utf-8") as f:
+            text = f.read()
+        head = text[:text.index(PIECES_MARK)] + PIECES_MARK
+        write_if_changed(SIZES_FILE, head + "".join(lines))
         return
     os.makedirs(a.out, exist_ok=True)
     made = build(tables, sizes, a.scenes, a.out)
     wrong = [f"{n}: cut {wh}, sizes.txt {sizes.get(n)}" for n, wh in made.items() if sizes.get(n) != wh]
     if wrong:
-        raise SystemExit("piece sizes differ from sizes.txt (run --print-sizes):\n  " + "\n  ".join(wrong))
+        raise SystemExit("piece sizes differ from sizes.txt (run --write-sizes):\n  " + "\n  ".join(wrong))
 
 
 if __name__ == "__main__":

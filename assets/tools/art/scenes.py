@@ -217,7 +217,7 @@ def _register():
             def content(p, x, y, w, h):
                 s = max(w / SW, h / SH)
                 draw_scene(p, n, x + (w - SW * s) / 2, y + (h - SH * s) / 2, s)
-            framed(p, 6, 6, 258, 292, content, frame=[SUN, TEAL, BUBBLEGUM, GRAPE, TANGERINE][n % 5])
+            framed(p, 6, 6, p.w - 12, 292, content, frame=[SUN, TEAL, BUBBLEGUM, GRAPE, TANGERINE][n % 5])
         add(f"Level_Thumb_{n}.png", "thumbs", level_thumb)
 
         def color_thumb(p, n=n):
@@ -225,7 +225,7 @@ def _register():
                 p.raw(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="#FFFFFF"/>')
                 s = max(w / SW, h / SH)
                 line_art(p, n, x + (w - SW * s) / 2, y + (h - SH * s) / 2, s)
-            framed(p, 6, 6, 258, 292, content, frame=[TOMATO, SUN, TEAL, GRAPE, BUBBLEGUM][n % 5])
+            framed(p, 6, 6, p.w - 12, 292, content, frame=[TOMATO, SUN, TEAL, GRAPE, BUBBLEGUM][n % 5])
         add(f"Color_Thumb_{n}.png", "thumbs", color_thumb)
 
         def coloring(p, n=n):

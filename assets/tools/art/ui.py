@@ -40,7 +40,7 @@ def level(p):
 # -- activity chooser thumbnails (framed picture in the top 303 rows)
 
 def thumb(p, color, content):
-    framed(p, 6, 6, 258, 292, content, frame=color)
+    framed(p, 6, 6, p.w - 12, 292, content, frame=color)
 
 
 def hexa_thumb(p, x, y, w, h):
