@@ -7,8 +7,17 @@ include(GNUInstallDirs)
 
 install(TARGETS playroom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The binary finds these in ../share/playroom beside itself.
-install(DIRECTORY "${PLAYROOM_ASSET_OUT}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/playroom/assets
-        PATTERN "*.stamp" EXCLUDE PATTERN "*.d" EXCLUDE)
+# The game loads assets by plain file name, so only the top level of the asset
+# directory is the game's; the asset build keeps its work files below it and
+# beside them. The list is taken at install time, after the build made them.
+install(CODE "
+  file(GLOB playroom_assets LIST_DIRECTORIES false \"${PLAYROOM_ASSET_OUT}/*\")
+  list(FILTER playroom_assets INCLUDE REGEX \"\\\\.(png|mp3|TTF|ttf|plist|txt)$\")
+  if(NOT playroom_assets)
+    message(FATAL_ERROR \"no assets in ${PLAYROOM_ASSET_OUT}: build them first\")
+  endif()
+  file(INSTALL \${playroom_assets} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/playroom/assets\")
+")
 install(FILES "${PLAYROOM_SHARE_SRC}/about.html" "${PLAYROOM_SHARE_SRC}/playroom.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/playroom)
 install(FILES "${PLAYROOM_SHARE_SRC}/playroom.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,0 +1,137 @@
+#!/bin/bash
+# The desktop game in a real X window (Xvfb): screenshots of the loading
+# screen and the title, then mouse clicks (xdotool) through the activity
+# chooser and the instrument chooser to the xylophone, which is played.
+# The sound goes through the real mixer into SDL's file output and is
+# measured with sox. Exits non-zero when any step fails.
+#
+#   tests/desktop/xvfb_walk.sh BINARY OUTDIR [ASSET_DIR]
+#
+# OUTDIR receives the screenshots (01-loading.png ...), log.txt (the game's
+# trace) and audio.raw (what the game played: 32-bit float stereo).
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+    bin=$(readlink -f "$1")
+    out=$2
+    mkdir -p "$out"
+    out=$(readlink -f "$out")
+    assets=${3:-}
+    for tool in xvfb-run xdotool xwininfo import sox; do
+        command -v "$tool" >/dev/null || { echo "xvfb_walk: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
+    done
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" --inside "$bin" "$out" "$assets"
+fi
+
+bin=$2
+out=$3
+assets=$4
+log=$out/log.txt
+data=$(mktemp -d)
+rm -f "$out"/*.png "$out/audio.raw" "$log"
+
+fail() {
+    echo "xvfb_walk: FAILED: $*" >&2
+    echo "--- last lines of the game's log:" >&2
+    tail -n 15 "$log" >&2 || true
+    exit 1
+}
+
+# Waits (at most $2 seconds) until the game's log has a line matching $1.
+wait_for() {
+    local deadline=$((SECONDS + ${2:-10}))
+    until grep -Eq "$1" "$log" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "no line matching '$1' in the log"
+        kill -0 "$pid" 2>/dev/null || fail "the game exited"
+        sleep 0.1
+    done
+}
+
+shot() {
+    import -window root "$out/$1.png"
+    echo "xvfb_walk: $1.png"
+}
+
+# Design units (origin bottom left, 1024 x 768) to the window's pixels.
+click() { xdotool mousemove --window "$win" "$1" $((768 - $2)) click 1; }
+drag() {  # x1 y1 x2 y2: a swipe in 12 steps
+    local x1=$1 y1=$((768 - $2)) x2=$3 y2=$((768 - $4)) i
+    xdotool mousemove --window "$win" "$x1" "$y1" mousedown 1
+    for i in $(seq 1 12); do
+        xdotool mousemove --window "$win" $((x1 + (x2 - x1) * i / 12)) $((y1 + (y2 - y1) * i / 12))
+        sleep 0.02
+    done
+    xdotool mouseup 1
+}
+
+started=$(date +%s.%N)
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" \
+    "$bin" --data-dir "$data" ${assets:+--assets "$assets"} 2>"$log" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
+
+win=$(timeout 10 xdotool search --sync --name '^Playroom$' | head -n 1) || fail "no window titled Playroom"
+wait_for 'first frame' 10
+awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "xvfb_walk: first frame %.2f s after start\n", b - a }'
+sleep 1
+shot 01-loading
+wait_for 'scene Start_Screen' 6
+sleep 1.5
+shot 02-title
+
+# The back key on the title asks whether to leave; Escape answers no.
+xdotool key --window "$win" Escape
+sleep 1
+shot 03-leave-question
+# The question is a window of its own (no window manager here to focus it).
+dialog=$(xwininfo -root -children | awk -v w="$(printf '0x%x' "$win")" '$2 == "\"Playroom\":" && $1 != w {print $1; exit}')
+[ -n "$dialog" ] || fail "no leave question shown"
+xdotool windowfocus --sync "$dialog" key Escape
+sleep 0.5
+grep -q 'leave? no' "$log" || fail "the leave question was not answered no"
+# A window manager would hand the focus back; here we do.
+xdotool windowfocus --sync "$win"
+sleep 0.3
+
+click 332 284  # the play button
+wait_for 'scene Level_Screen' 4
+sleep 1.2
+for page in 2 3 4 5 6 7; do
+    drag 800 330 400 330
+    sleep 0.5
+done
+shot 04-chooser-instruments
+click 512 330  # the thumbnail in the middle: page 7, the instruments
+wait_for 'scene Music_Level' 6
+sleep 1.2
+shot 05-instrument-chooser
+click 512 330  # page 1: the xylophone
+wait_for 'scene Xylophone' 4
+sleep 1.2
+for x in 145 420 709; do
+    click "$x" 410
+    sleep 0.35
+done
+drag 130 410 860 410  # a glissando over all six bars
+sleep 0.3
+shot 06-xylophone
+sleep 1
+kill -TERM "$pid"
+wait "$pid" || fail "the game did not end cleanly on SIGTERM"
+trap 'rm -rf "$data"' EXIT
+
+for n in 1 3 5; do
+    grep -q "sound play Xilofon_Key_$n.mp3" "$log" || fail "bar $n was not heard"
+done
+played=$(grep -c 'sound play Xilofon_Key_' "$log")
+[ "$played" -ge 7 ] || fail "the glissando played too few bars ($played in all)"
+
+# What actually reached the audio output.
+[ -s "$out/audio.raw" ] || fail "no audio output"
+rate=$(sed -n 's/.*desktop: audio disk, \([0-9]*\) Hz.*/\1/p' "$log")
+[ -n "$rate" ] || fail "the game did not open the file audio output"
+peak=$(sox -t raw -r "$rate" -e floating-point -b 32 -c 2 "$out/audio.raw" -n stat 2>&1 |
+    awk '/Maximum amplitude/ {print $3}')
+echo "xvfb_walk: audio peak $peak"
+awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || fail "the audio output is silent (peak $peak)"
+echo "xvfb_walk: passed ($played bar sounds, screenshots in $out)"
