@@ -33,8 +33,8 @@ void Drum_Play::addInstrument() {
     }
 }
 
-// The kit's own squeeze: the layer narrower and lower, the background
-// stretched to still fill the display.
+// The kit's own squeeze: the layer narrower and flatter, with the background
+// enlarged on its own so that more of the display stays covered.
 void Drum_Play::applyWideScreen() {
     squeeze(0.65f, 0.9f);
     background->setScale(1.15f, 1.2f);

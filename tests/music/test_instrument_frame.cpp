@@ -2,7 +2,6 @@
 // background and home button, both exits and which of them stop the sounds,
 // the log of the lifted finger, the wide-screen squeeze, floating notes.
 #include <cmath>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -265,10 +264,13 @@ TEST(FloatingNote, PictureIsDrawnAtRandomFromTheNine) {
                 }
         EXPECT_EQ(order[k].size(), 40u);
     }
-    std::regex name("Music_Nota[1-9]\\.png");
+    auto isNotePicture = [](const std::string& img) {
+        return img.size() == 15 && img.rfind("Music_Nota", 0) == 0 && img[10] >= '1' && img[10] <= '9' &&
+               img.substr(11) == ".png";
+    };
     std::set<std::string> distinct;
     for (auto& img : seen[0]) {
-        EXPECT_TRUE(std::regex_match(img, name)) << img;
+        EXPECT_TRUE(isNotePicture(img)) << img;
         distinct.insert(img);
     }
     EXPECT_GE(distinct.size(), 5u) << "40 notes show most of the nine pictures";
