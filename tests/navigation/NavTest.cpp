@@ -44,12 +44,15 @@ std::vector<std::string> events(const RunResult& r, const std::vector<std::strin
     std::vector<std::string> out;
     for (const TraceLine& l : r.lines) {
         if (l.t + 1e-9 < from || !wanted.count(l.kind)) continue;
+        if (l.kind == "log" && l.details.rfind("asset ", 0) == 0) continue;  // the asset loader's, not the screen's
         std::string d = l.details;
         if (l.kind == "sound" && d.rfind("play ", 0) == 0) d = d.substr(0, d.rfind(" #"));
         out.push_back(l.kind + " " + d);
     }
     return out;
 }
+
+float rotation(const NodeLine& n) { return std::stof(n.get("rot").empty() ? "0" : n.get("rot")); }
 
 ChooserView chooserView(const std::vector<NodeLine>& dump) {
     ChooserView v;
@@ -91,11 +94,32 @@ std::vector<std::string> ChooserView::enlarged() const {
     return out;
 }
 
+std::vector<std::string> startOn(const std::string& screen, const std::vector<std::string>& sets,
+                                 const std::vector<std::string>& extra) {
+    std::vector<std::string> args = extra;
+    for (const std::string& s : sets) {
+        args.push_back("--set");
+        args.push_back(s);
+    }
+    args.push_back("--start");
+    args.push_back(screen);
+    return args;
+}
+
 std::string tap(float x, float y) { return engine::format("tap %g %g\n", static_cast<double>(x), static_cast<double>(y)); }
 
 std::string swipe(float fromX, float toX, float y) {
     return engine::format("drag %g %g %g %g\n", static_cast<double>(fromX), static_cast<double>(y),
                           static_cast<double>(toX), static_cast<double>(y));
+}
+
+std::string press(float downX, float downY, float upX, float upY) {
+    return engine::format("down %g %g\nup %g %g\n", static_cast<double>(downX), static_cast<double>(downY),
+                          static_cast<double>(upX), static_cast<double>(upY));
+}
+
+std::string pointLog(float x, float y) {
+    return engine::format("Vec2(%0.2f,%0.2f)", static_cast<double>(x), static_cast<double>(y));
 }
 
 }  // namespace navtest

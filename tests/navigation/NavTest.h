@@ -28,8 +28,12 @@ std::vector<std::vector<NodeLine>> dumps(const RunResult& r);
 
 // "play F", "stopall", "stop #N" for every sound line at or after `from` (ids dropped).
 std::vector<std::string> sounds(const RunResult& r, double from = 0);
-// Trace lines at or after `from`, as "KIND DETAILS", of the given kinds only.
+// Trace lines at or after `from`, as "KIND DETAILS", of the given kinds only
+// (sound ids dropped, the asset loader's own log lines left out).
 std::vector<std::string> events(const RunResult& r, const std::vector<std::string>& kinds, double from = 0);
+
+// A dumped node's rotation in degrees.
+float rotation(const NodeLine& n);
 
 // A chooser's dump taken apart: its own pictures, the scroller and the pages.
 struct ChooserView {
@@ -47,8 +51,17 @@ struct ChooserView {
 };
 ChooserView chooserView(const std::vector<NodeLine>& dump);
 
+// Arguments that start the run on `screen` (cut), with NAME=VALUE settings
+// of shared variables before it, after the options in `extra`.
+std::vector<std::string> startOn(const std::string& screen, const std::vector<std::string>& sets = {},
+                                 const std::vector<std::string>& extra = {});
+
 // Script fragments in world design units.
 std::string tap(float x, float y);
 std::string swipe(float fromX, float toX, float y = 400);
+// A press at one point and its release at another, with no move between.
+std::string press(float downX, float downY, float upX, float upY);
+// The log line of a lifted finger.
+std::string pointLog(float x, float y);
 
 }  // namespace navtest
