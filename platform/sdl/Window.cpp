@@ -112,7 +112,8 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &a);
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &d);
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &s);
-    glInfo_ = str(kGlVersion) + " on " + str(kGlRenderer) + engine::format(", alpha %d depth %d stencil %d, vsync %s", a, d,
+    const char* video = SDL_GetCurrentVideoDriver();
+    glInfo_ = std::string(video ? video : "?") + ", " + str(kGlVersion) + " on " + str(kGlRenderer) + engine::format(", alpha %d depth %d stencil %d, vsync %s", a, d,
                                                                             s, vsync_ ? "on" : "off");
     return true;
 }
