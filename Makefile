@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD := build
 ASAN := build-asan
 
-.PHONY: play test setup build build-asan test-release test-asan bench clean
+.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb
 
 setup:
 	@./scripts/setup.sh
@@ -32,6 +32,15 @@ test: test-release test-asan
 
 bench: build
 	./$(BUILD)/bin/playroom_bench
+
+# The desktop game in a real X window under Xvfb, clicked through to an
+# instrument; screenshots, log and recorded sound in build/desktop-walk/.
+desktop-walk: build
+	tests/desktop/xvfb_walk.sh $(BUILD)/bin/playroom $(BUILD)/desktop-walk
+
+# The Debian package of the desktop game (build/playroom_*.deb).
+deb: build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(ASAN)
