@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -148,6 +149,16 @@ TEST(AssetManifest, EveryNameTheScreensLoadIsPackaged) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << (missing.empty() ? "" : missing[0]);
     // a name list that silently lost its numbered families would pass above
     EXPECT_GT(all.size(), 500u);
+}
+
+TEST(AssetManifest, PackagedFolderIsFlat) {
+    // the screens load by bare file name; build files must not land here
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kDir)) {
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path().filename() << " is not a packaged file";
+        ++files;
+    }
+    EXPECT_GT(files, 500);
 }
 
 TEST(AssetManifest, PicturesArePngAndSoundsAreMp3) {

@@ -154,10 +154,10 @@ def color_background(p):
     hole = rrect(192, 104, 640, 560, 20)
     full = rect(0, 0, W, H) + hole
     # cut the screen window out of everything drawn so far
+    tablet_bezel(p, with_screen=False)
     cid = p.clip(full, evenodd=True)
     p.body.insert(0, f'<g clip-path="url(#{cid})">')
     p.raw("</g>")
-    tablet_bezel(p, with_screen=False)
 
 
 def tablet_bezel(p, with_screen):
