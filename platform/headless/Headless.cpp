@@ -24,6 +24,7 @@
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
+#include "engine/SoftwareRenderer.h"
 #include "platform/headless/Script.h"
 
 using namespace engine;
@@ -227,11 +228,10 @@ int run(int argc, char** argv) {
     GLView::setFactory([width, height](const std::string& name) {
         return new GLView(name, {static_cast<float>(width), static_cast<float>(height)});
     });
-    Renderer* renderer = nullptr;
-    if (rendererFactory()) {
-        renderer = rendererFactory()(width, height);
-        Director::getInstance()->setRenderer(renderer);
-    }
+    // A GPU backend may offer an offscreen renderer; otherwise screenshots are drawn on the CPU.
+    Renderer* renderer = rendererFactory() ? rendererFactory()(width, height) : nullptr;
+    if (!renderer) renderer = new SoftwareRenderer(width, height);
+    Director::getInstance()->setRenderer(renderer);
 
     AppDelegate* app = nativeMain();
     app->initGLContextAttrs();
