@@ -173,7 +173,7 @@ HEXA_SHAPES = {
     1: dict(r=44.0, inside=lambda dx, dy: max(abs(dx) * 0.866 + abs(dy) * 0.5, abs(dy)) <= 292),
     2: dict(r=40.0, inside=lambda dx, dy: math.hypot(dx, dy) <= 300),
     3: dict(r=46.0, inside=lambda dx, dy: abs(dx) <= 300 and abs(dy) <= 300),
-    4: dict(r=42.0, inside=lambda dx, dy: math.hypot(dx, dy) <= 262 + 34 * math.cos(6 * math.atan2(dy, dx))),
+    4: dict(r=42.0, inside=lambda dx, dy: (dx / 292.0) ** 4 + (dy / 292.0) ** 4 <= 1.0),
 }
 
 
