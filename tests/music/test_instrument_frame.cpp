@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Navigation.h"
 #include "tests/music/MusicTest.h"
 
 using namespace musictest;
@@ -275,6 +276,22 @@ TEST(FloatingNote, PictureIsDrawnAtRandomFromTheNine) {
     }
     EXPECT_GE(distinct.size(), 5u) << "40 notes show most of the nine pictures";
     EXPECT_NE(order[0], order[1]) << "the pictures follow the random source";
+}
+
+TEST(InstrumentChooser, OpensEachInstrumentBySublevelAndTheHomeButtonComesBackToIt) {
+    if (!playroom::isScreenRegistered("Music_Level")) GTEST_SKIP() << "the instrument chooser is not in this build";
+    const char* bySublevel[] = {"Xylophone", "Make_Piano", "Drum_Play", "Flute", "Violin", "Xophone"};
+    for (int n = 1; n <= 6; ++n) {
+        // A tap on the middle thumbnail, then the home button once the fade in has ended.
+        auto r = testsupport::run("wait 0.6\ntap 512 380\nwait 1.5\ntap 60 710\nwait 1.5\nstate\n",
+                                  {"--start", "Music_Level", "--set", "sublevel=" + std::to_string(n)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto scenes = r.scenes();
+        ASSERT_GE(scenes.size(), 4u);
+        EXPECT_EQ(scenes[2], std::string(bySublevel[n - 1]) + " fade 0.5") << "sublevel " << n;
+        EXPECT_EQ(scenes[3], "Music_Level fade 0.7");
+        EXPECT_EQ(r.state()["sublevel"], n) << "the chooser opens on the instrument just played";
+    }
 }
 
 }  // namespace
