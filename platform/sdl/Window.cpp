@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/Director.h"
@@ -63,6 +64,14 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         return false;
     }
     sdlVideo_ = true;
+    // SDL falls back to an invisible window when there is no display; a
+    // game nobody can see is no use, unless that driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+        error = "no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not usable)";
+        return false;
+    }
 
     // The asked-for depths first; then without destination alpha and with a
     // smaller depth buffer, which some X servers' visuals lack.
@@ -199,8 +208,8 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
     // With vsync on a 60 Hz display the swap paces the loop; otherwise we
     // sleep to the next 1/60 s tick ourselves.
     SDL_DisplayMode mode{};
-    bool swapPaces = vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 59 &&
-                     mode.refresh_rate <= 61;
+    bool swapPaces = vsync_ && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+                     mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     auto last = Clock::now();
     auto next = last + frame;
@@ -258,13 +267,18 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
             present(true);
         }
 
-        if (!input.inBackground() && !(swapPaces && animating)) {
-            now = Clock::now();
-            if (next > now) std::this_thread::sleep_until(next);
+        if (input.inBackground()) {
+            next = Clock::now() + frame;
+        } else if (swapPaces && animating) {
+            // The swap waited for the display; only guard against a driver
+            // that says vsync and does not wait.
+            auto earliest = now + frame - std::chrono::milliseconds(3);
+            if (Clock::now() < earliest) std::this_thread::sleep_until(earliest);
+            next = Clock::now() + frame;
+        } else {
+            if (next > Clock::now()) std::this_thread::sleep_until(next);
             next += frame;
             if (next + frame * 3 < Clock::now()) next = Clock::now() + frame;  // fell behind: start afresh
-        } else {
-            next = Clock::now() + frame;
         }
     }
 }

@@ -1,0 +1,152 @@
+// The real binary as the desktop game (no --headless): SDL's offscreen video
+// driver gives it a GL ES context without a display, and SDL's file audio
+// driver records what the mixer played.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/sdl/Paths.h"
+#include "tests/support/Playroom.h"
+
+extern char** environ;
+
+namespace {
+
+struct GameRun {
+    int status = -1;  // exit code, or 128 + signal
+    std::string log;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Starts the game with extra environment, waits until its log holds `until`
+// (or the time runs out), then asks it to end as a desktop would (SIGTERM).
+GameRun runDesktop(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& until,
+               const std::string& logPath, double seconds = 20) {
+    std::vector<std::string> argv{PLAYROOM_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    // The given variables replace the inherited ones of the same name.
+    std::vector<std::string> envs = env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        std::string name = v.substr(0, v.find('='));
+        if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return x.compare(0, name.size() + 1, name + "=") == 0; }))
+            envs.push_back(v);
+    }
+    std::vector<char*> cenv;
+    for (auto& e : envs) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&fa);
+    GameRun r;
+    if (rc != 0) return r;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    bool exited = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        if (!until.empty() && slurp(logPath).find(until) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!exited) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, &status, 0);
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.log = slurp(logPath);
+    return r;
+}
+
+const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
+                                             // Mesa's own allocations are not ours to account for.
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+
+TEST(DesktopRun, TheWindowedGameLaunchesPlaysAndEndsCleanly) {
+    std::string dir = testsupport::tempDir();
+    std::string audio = dir + "/audio.raw";
+    std::string data = dir + "/new/data";  // made on first use
+    std::vector<std::string> env = kOffscreen;
+    env.push_back("SDL_DISKAUDIOFILE=" + audio);
+    GameRun r = runDesktop({"--assets", testsupport::assetDir(), "--data-dir", data, "--size", "1280x720"}, env,
+                       "scene Start_Screen", dir + "/log.txt");
+    EXPECT_EQ(r.status, 0) << "SIGTERM ends the game like closing its window\n" << r.log;
+    for (const char* line : {"0.000 log main\n", "0.000 log 1280.000000 , 720.000000\n", "log desktop: window 1280x720",
+                             "log desktop: audio disk, 44100 Hz", "scene Splash_Screen cut\n", "log desktop: first frame",
+                             "sound play Velmira_Game.mp3 #1\n", "scene Start_Screen"})
+        EXPECT_NE(r.log.find(line), std::string::npos) << line << "\n" << r.log;
+    EXPECT_TRUE(playroom::desktop::isDirectory(data));
+
+    // The splash screen's tune went through the mixer to the audio output.
+    std::string raw = slurp(audio);
+    ASSERT_GT(raw.size(), 44100u * 8) << "at least a second of output";
+    std::vector<float> samples(raw.size() / sizeof(float));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.05f) << "the output is silent";
+    EXPECT_LE(peak, 1.f);
+}
+
+TEST(DesktopRun, WithoutAnAudioDeviceTheGameRunsSilentlyAndSaysSoOnce) {
+    std::string dir = testsupport::tempDir();
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=none-such",
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    GameRun r = runDesktop({"--assets", testsupport::assetDir(), "--data-dir", dir}, env, "log desktop: first frame",
+                       dir + "/log.txt");
+    EXPECT_EQ(r.status, 0) << r.log;
+    const std::string says = "log desktop: no audio device, the game runs silently";
+    size_t first = r.log.find(says);
+    ASSERT_NE(first, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("no audio device", first + says.size()), std::string::npos) << "said once";
+    EXPECT_NE(r.log.find("sound play Velmira_Game.mp3 #1"), std::string::npos) << "the trace goes on";
+}
+
+TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
+    std::string dir = testsupport::tempDir();
+    std::string file = dir + "/plain-file";
+    std::ofstream(file) << "x";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--frobnicate"}, 2, "unknown option --frobnicate"},
+        {{"--size", "big"}, 2, "--size wants WxH"},
+        {{"--assets", dir + "/none"}, 1, "asset directory not found"},
+        {{"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, 1, "cannot use the data directory"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = runDesktop(c.args, kOffscreen, "", dir + "/log.txt", 20);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.log;
+        EXPECT_NE(r.log.find(c.says), std::string::npos) << r.log;
+    }
+}
+
+}  // namespace
