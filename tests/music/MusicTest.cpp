@@ -14,19 +14,7 @@ namespace musictest {
 namespace fs = std::filesystem;
 
 RunResult play(const std::string& screen, const std::string& script, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--start", screen});
-    RunResult r = testsupport::run(script, args);
-    // Launch may play and log things of its own; the instrument starts at its scene line.
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        if (r.lines[i].kind == "scene" && r.lines[i].details == screen + " cut") {
-            r.lines.erase(r.lines.begin(), r.lines.begin() + static_cast<long>(i) + 1);
-            return r;
-        }
-    }
-    r.lines.clear();
-    r.err += "\n(no scene line for " + screen + ")";
-    r.status = r.status == 0 ? -2 : r.status;
-    return r;
+    return testsupport::runScreen(screen, script, std::move(args));
 }
 
 std::string at(float x, float y) {

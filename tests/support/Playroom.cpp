@@ -186,6 +186,22 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     return r;
 }
 
+RunResult runScreen(const std::string& screen, const std::string& script, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--start", screen});
+    RunResult r = run(script, args);
+    // Launch may play and log things of its own; the screen starts at its scene line.
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        if (r.lines[i].kind == "scene" && r.lines[i].details == screen + " cut") {
+            r.lines.erase(r.lines.begin(), r.lines.begin() + static_cast<long>(i) + 1);
+            return r;
+        }
+    }
+    r.lines.clear();
+    r.err += "\n(no scene line for " + screen + ")";
+    if (r.status == 0) r.status = -2;
+    return r;
+}
+
 }  // namespace testsupport
 
 void EngineTest::SetUp() {

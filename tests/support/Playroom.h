@@ -59,6 +59,10 @@ struct RunResult {
 // Runs build/bin/playroom --headless --assets <test assets> [args] --script <script>.
 RunResult run(const std::string& script, const std::vector<std::string>& args = {});
 
+// Runs `script` on `screen`, started directly (--start, cut), and keeps only the
+// trace from that screen's scene line on; without that line the status is -2.
+RunResult runScreen(const std::string& screen, const std::string& script, std::vector<std::string> args = {});
+
 // Path of the packaged assets the tests use.
 std::string assetDir();
 
