@@ -2,6 +2,7 @@
 // opens and when, the home button's pressed flag, the more-apps page, the
 // page a sub-chooser opens on, and the advertisement before every item.
 #include <ostream>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ TEST(TapRule, CentralRectangleAndLessThanTenUnitsOfTravel) {
             // The release point is logged on every chooser, tap or not.
             EXPECT_TRUE(r.has("log", pointLog(c.upX, c.upY))) << where;
         }
+    }
+}
+
+TEST(TapRule, ThePressPulseIsHeardNotSeen) {
+    // The thumbnail runs its 0.9 pulse, but the scroller sets the middle
+    // page back to 1.2 after the actions of every frame.
+    for (const char* screen : kChoosers) {
+        auto r = testsupport::run("wait 0.1\ntap 512 400\nwait 0.1\ndump\n", startOn(screen, {"sublevel=2", "Main_Level=2"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto v = chooserView(r.dump());
+        ASSERT_GE(v.pages.size(), 2u) << screen;
+        const NodeLine* middle = nullptr;
+        for (const NodeLine& p : v.pages)
+            if (std::fabs(p.x() - (364 + 512)) < 0.01f) middle = &p;
+        ASSERT_NE(middle, nullptr) << screen;
+        EXPECT_EQ(middle->actions(), 1) << screen << ": the pulse runs";
+        EXPECT_EQ(middle->get("scale"), "1.200,1.200") << screen;
     }
 }
 

@@ -51,6 +51,7 @@ TEST_P(Swipe, TurnsOnlyBeyondASeventhOfThePage) {
     EXPECT_FLOAT_EQ(v.scroller.x(), (1 - c.pageAfter) * kPage) << "the row comes to rest on the current page";
     EXPECT_EQ(v.enlarged(), std::vector<std::string>{"Main_Thumb_" + std::to_string(c.pageAfter) + ".png"});
     EXPECT_EQ(r.count("scene"), 2u) << "a swipe opens nothing";
+    EXPECT_EQ(r.count("sound", "btn.mp3"), 0u) << "and is no thumbnail tap";
 }
 
 // On a wide screen the chooser is squeezed to 0.75 about x 512 and the release
