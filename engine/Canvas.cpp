@@ -1,0 +1,192 @@
+#include "engine/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+inline float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// x * y / 255, rounded, for bytes.
+inline unsigned mul255(unsigned x, unsigned y) {
+    unsigned t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// A blend factor for one channel, in 0..255.
+inline unsigned factor(BlendFactor f, unsigned srcA, unsigned dstA, unsigned srcC, unsigned dstC) {
+    switch (f) {
+        case BlendFactor::Zero: return 0;
+        case BlendFactor::One: return 255;
+        case BlendFactor::SrcAlpha: return srcA;
+        case BlendFactor::OneMinusSrcAlpha: return 255 - srcA;
+        case BlendFactor::DstAlpha: return dstA;
+        case BlendFactor::OneMinusDstAlpha: return 255 - dstA;
+        case BlendFactor::SrcColor: return srcC;
+        case BlendFactor::OneMinusSrcColor: return 255 - srcC;
+        case BlendFactor::DstColor: return dstC;
+        case BlendFactor::OneMinusDstColor: return 255 - dstC;
+    }
+    return 0;
+}
+
+enum class BlendKind { Over, Erase, Additive, General };
+
+BlendKind kindOf(BlendFunc b) {
+    if (b == BlendFunc::alphaPremultiplied()) return BlendKind::Over;
+    if (b == BlendFunc::erase()) return BlendKind::Erase;
+    if (b.src == BlendFactor::One && b.dst == BlendFactor::One) return BlendKind::Additive;
+    return BlendKind::General;
+}
+
+inline void blendPixel(uint8_t* d, const unsigned s[4], BlendKind kind, BlendFunc bf) {
+    switch (kind) {
+        case BlendKind::Over: {
+            unsigned k = 255 - s[3];
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(std::min(255u, s[c] + mul255(d[c], k)));
+            return;
+        }
+        case BlendKind::Erase: {
+            unsigned k = 255 - s[3];
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(mul255(d[c], k));
+            return;
+        }
+        case BlendKind::Additive:
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(std::min(255u, s[c] + d[c]));
+            return;
+        case BlendKind::General: {
+            unsigned dd[4] = {d[0], d[1], d[2], d[3]};
+            for (int c = 0; c < 4; ++c) {
+                unsigned fs = factor(bf.src, s[3], dd[3], s[c], dd[c]);
+                unsigned fd = factor(bf.dst, s[3], dd[3], s[c], dd[c]);
+                d[c] = static_cast<uint8_t>(std::min(255u, mul255(s[c], fs) + mul255(dd[c], fd)));
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+Color4B premultipliedColor(float r, float g, float b, float a) {
+    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    float al = std::clamp(a, 0.f, 1.f);
+    return {ch(r * al), ch(g * al), ch(b * al), ch(al)};
+}
+
+void Canvas::clear(Color4B c) {
+    if (!px_ || w_ <= 0 || h_ <= 0) return;
+    size_t n = static_cast<size_t>(w_) * static_cast<size_t>(h_);
+    if (c.r == c.g && c.g == c.b && c.b == c.a) {
+        std::memset(px_, c.r, n * 4);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        px_[i * 4] = c.r;
+        px_[i * 4 + 1] = c.g;
+        px_[i * 4 + 2] = c.b;
+        px_[i * 4 + 3] = c.a;
+    }
+}
+
+void Canvas::draw(const DrawList& list) {
+    for (const DrawQuad& q : list.quads)
+        draw(q, q.clip >= 0 ? &list.clips[static_cast<size_t>(q.clip)] : nullptr);
+}
+
+void Canvas::draw(const DrawQuad& q, const Rect* clip) {
+    if (!px_ || w_ <= 0 || h_ <= 0 || !q.texture) return;
+    Texture& tex = *q.texture;
+    const std::vector<uint8_t>* pixels = &tex.pixels();
+    const int tw = tex.width, th = tex.height;
+    if (!tex.valid || tw <= 0 || th <= 0 || pixels->size() < static_cast<size_t>(tw) * static_cast<size_t>(th) * 4)
+        return;
+    if (pixels->data() == px_) {
+        // A target drawing its own picture reads what it had before this quad.
+        selfCopy_.assign(pixels->begin(), pixels->end());
+        pixels = &selfCopy_;
+    }
+    const uint8_t* texels = pixels->data();
+
+    const Vec2 p0 = q.pos[0], ex = q.pos[1] - q.pos[0], ey = q.pos[2] - q.pos[0];
+    const float det = cross(ex, ey);
+    if (std::fabs(det) < 1e-9f) return;
+
+    float minX = std::min({q.pos[0].x, q.pos[1].x, q.pos[2].x, q.pos[3].x});
+    float maxX = std::max({q.pos[0].x, q.pos[1].x, q.pos[2].x, q.pos[3].x});
+    float minY = std::min({q.pos[0].y, q.pos[1].y, q.pos[2].y, q.pos[3].y});
+    float maxY = std::max({q.pos[0].y, q.pos[1].y, q.pos[2].y, q.pos[3].y});
+    if (clip) {
+        minX = std::max(minX, clip->minX());
+        maxX = std::min(maxX, clip->maxX());
+        minY = std::max(minY, clip->minY());
+        maxY = std::min(maxY, clip->maxY());
+    }
+    // Pixels whose centres lie inside: x + 0.5 in [minX, maxX).
+    int x0 = std::max(0, static_cast<int>(std::ceil(minX - 0.5f)));
+    int x1 = std::min(w_, static_cast<int>(std::ceil(maxX - 0.5f)));
+    int y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
+    int y1 = std::min(h_, static_cast<int>(std::ceil(maxY - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // (s, t) in the quad: s along bottom-left -> bottom-right, t along bottom-left -> top-left.
+    const float dsdx = ey.y / det, dtdx = -ex.y / det;
+    // Texel space: (u * tw, v * th), both linear in (s, t).
+    const Vec2 uv0 = q.uv[0], du = q.uv[1] - q.uv[0], dv = q.uv[2] - q.uv[0];
+    const float ftw = static_cast<float>(tw), fth = static_cast<float>(th);
+
+    const BlendKind kind = kindOf(q.blend);
+    const bool skipClear = q.blend.dst == BlendFactor::One || q.blend.dst == BlendFactor::OneMinusSrcAlpha ||
+                           q.blend.dst == BlendFactor::OneMinusSrcColor;
+    const unsigned cr = q.color.r, cg = q.color.g, cb = q.color.b, ca = q.color.a;
+    const bool plainColor = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - p0.y;
+        const float pxs = static_cast<float>(x0) + 0.5f - p0.x;
+        float s = (pxs * ey.y - py * ey.x) / det;
+        float t = (ex.x * py - ex.y * pxs) / det;
+        uint8_t* row = px_ + static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) * 4;
+        for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx) {
+            if (s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
+            // Bilinear sample at the texel-space point, clamped to the edge.
+            float tx = (uv0.x + du.x * s + dv.x * t) * ftw - 0.5f;
+            float ty = (uv0.y + du.y * s + dv.y * t) * fth - 0.5f;
+            float fx0 = std::floor(tx), fy0 = std::floor(ty);
+            float fx = tx - fx0, fy = ty - fy0;
+            int ix = static_cast<int>(fx0), iy = static_cast<int>(fy0);
+            unsigned texel[4];
+            if (fx < 1e-3f && fy < 1e-3f) {
+                int cx = std::clamp(ix, 0, tw - 1), cy = std::clamp(iy, 0, th - 1);
+                const uint8_t* p = texels + (static_cast<size_t>(cy) * static_cast<size_t>(tw) + static_cast<size_t>(cx)) * 4;
+                texel[0] = p[0]; texel[1] = p[1]; texel[2] = p[2]; texel[3] = p[3];
+            } else {
+                int ax = std::clamp(ix, 0, tw - 1), bx = std::clamp(ix + 1, 0, tw - 1);
+                int ay = std::clamp(iy, 0, th - 1), by = std::clamp(iy + 1, 0, th - 1);
+                const uint8_t* p00 = texels + (static_cast<size_t>(ay) * static_cast<size_t>(tw) + static_cast<size_t>(ax)) * 4;
+                const uint8_t* p10 = texels + (static_cast<size_t>(ay) * static_cast<size_t>(tw) + static_cast<size_t>(bx)) * 4;
+                const uint8_t* p01 = texels + (static_cast<size_t>(by) * static_cast<size_t>(tw) + static_cast<size_t>(ax)) * 4;
+                const uint8_t* p11 = texels + (static_cast<size_t>(by) * static_cast<size_t>(tw) + static_cast<size_t>(bx)) * 4;
+                float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+                for (int c = 0; c < 4; ++c)
+                    texel[c] = static_cast<unsigned>(p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 0.5f);
+            }
+            if (!plainColor) {
+                texel[0] = mul255(texel[0], cr);
+                texel[1] = mul255(texel[1], cg);
+                texel[2] = mul255(texel[2], cb);
+                texel[3] = mul255(texel[3], ca);
+            }
+            if (skipClear && (texel[0] | texel[1] | texel[2] | texel[3]) == 0) continue;
+            blendPixel(row + static_cast<size_t>(x) * 4, texel, kind, q.blend);
+            ++touched_;
+        }
+    }
+}
+
+}  // namespace engine

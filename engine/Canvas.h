@@ -1,0 +1,40 @@
+// The software rasteriser: draws a DrawList into an RGBA8 premultiplied
+// buffer with the GL ES 2 rules the GPU renderer follows (pixel centres at
+// half units, bilinear sampling clamped to the edge, the blend factors of
+// glBlendFunc applied to colour and alpha alike). Render targets draw with
+// it, so the colouring page and the magic cover work headless, exactly and
+// without a GPU; it also serves as the screenshot renderer where no GL
+// context can be had.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/DrawList.h"
+
+namespace engine {
+
+class Canvas {
+public:
+    // `rgba`: width * height * 4 bytes, premultiplied, row 0 at the top.
+    // One unit of the target space is one pixel; y grows upwards.
+    Canvas(uint8_t* rgba, int width, int height) : px_(rgba), w_(width), h_(height) {}
+
+    void clear(Color4B premultiplied);
+    void draw(const DrawList& list);
+    void draw(const DrawQuad& quad, const Rect* clip);
+
+    // Pixel operations done so far (benchmarks).
+    uint64_t pixelsTouched() const { return touched_; }
+
+private:
+    uint8_t* px_;
+    int w_, h_;
+    uint64_t touched_ = 0;
+    std::vector<uint8_t> selfCopy_;  // when a target draws its own picture into itself
+};
+
+// Premultiplies straight colour values in 0..1 into bytes.
+Color4B premultipliedColor(float r, float g, float b, float a);
+
+}  // namespace engine

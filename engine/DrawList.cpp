@@ -1,0 +1,273 @@
+#include "engine/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/Font.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Particles.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+TextureReleaseHook& releaseHook() {
+    static TextureReleaseHook h;
+    return h;
+}
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Tint (0..255 per channel) and opacity (0..1) as a premultiplied vertex colour.
+Color4B vertexColor(Color3B tint, float opacity) {
+    float a = std::clamp(opacity, 0.f, 1.f);
+    return {toByte(tint.r / 255.f * a), toByte(tint.g / 255.f * a), toByte(tint.b / 255.f * a), toByte(a)};
+}
+
+std::unique_ptr<Texture> coverageTexture(const std::string& name, const std::vector<uint8_t>& alpha, int w, int h) {
+    auto t = std::make_unique<Texture>();
+    t->name = name;
+    t->width = w;
+    t->height = h;
+    t->valid = true;
+    auto& px = t->mutablePixels();
+    px.resize(alpha.size() * 4);
+    // White at the glyph coverage, premultiplied: the quad's colour tints it.
+    for (size_t i = 0; i < alpha.size(); ++i) px[i * 4] = px[i * 4 + 1] = px[i * 4 + 2] = px[i * 4 + 3] = alpha[i];
+    return t;
+}
+
+// Round dilation of a coverage bitmap by r pixels (bold, outlines).
+std::vector<uint8_t> dilate(const std::vector<uint8_t>& a, int w, int h, int r) {
+    if (r <= 0) return a;
+    std::vector<uint8_t> out(a.size(), 0);
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (dx * dx + dy * dy <= r * r + r) disc.emplace_back(dx, dy);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t m = 0;
+            for (auto [dx, dy] : disc) {
+                int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                m = std::max(m, a[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)]);
+                if (m == 255) break;
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = m;
+        }
+    return out;
+}
+
+// Glyph pictures of labels, shared by every label of the same text and
+// style; the colours are the quads' tints, so a tint action costs nothing.
+struct LabelImages {
+    std::unique_ptr<Texture> fill, outline;
+    unsigned long long lastUse = 0;
+    ~LabelImages() {
+        if (fill) notifyTextureReleased(*fill);
+        if (outline) notifyTextureReleased(*outline);
+    }
+};
+
+unsigned long long& labelClock() {
+    static unsigned long long c = 0;
+    return c;
+}
+
+std::map<std::string, std::unique_ptr<LabelImages>>& labelCache() {
+    static std::map<std::string, std::unique_ptr<LabelImages>> c;
+    return c;
+}
+
+const LabelImages* labelImages(const Label* l) {
+    std::string key = l->getFontFile() + '\x1f' + std::to_string(l->getFontSize()) + '\x1f' +
+                      std::to_string(l->getOutlineWidth()) + '\x1f' + (l->isBold() ? "b" : "") + '\x1f' +
+                      l->getString();
+    auto& cache = labelCache();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        auto img = std::make_unique<LabelImages>();
+        if (Font* f = Font::get(l->getFontFile())) {
+            int bold = l->isBold() ? 1 : 0, ow = l->getOutlineWidth();
+            // The bitmap carries the outline and the bold widening on every side,
+            // exactly as the label's measured content size does.
+            GlyphBitmap g = f->render(l->getString(), l->getFontSize(), static_cast<float>(ow + bold));
+            if (g.width > 0 && g.height > 0) {
+                std::vector<uint8_t> fill = dilate(g.alpha, g.width, g.height, bold);
+                if (ow > 0)
+                    img->outline = coverageTexture("label outline: " + l->getString(),
+                                                   dilate(fill, g.width, g.height, ow), g.width, g.height);
+                img->fill = coverageTexture("label: " + l->getString(), fill, g.width, g.height);
+            }
+        }
+        it = cache.emplace(key, std::move(img)).first;
+    }
+    it->second->lastUse = labelClock();
+    return it->second.get();
+}
+
+// Labels not drawn for a while give their pictures back.
+void trimLabelCache() {
+    auto& cache = labelCache();
+    if (cache.size() < 64) return;
+    for (auto it = cache.begin(); it != cache.end();)
+        it = labelClock() - it->second->lastUse > 600 ? cache.erase(it) : std::next(it);
+}
+
+void pushQuad(DrawList& out, Texture* tex, const Affine& m, float w, float h, Color4B color, BlendFunc blend,
+              int clip, bool flipX = false, bool flipY = false) {
+    if (!tex || !tex->valid || w <= 0 || h <= 0) return;
+    // A transparent quad changes nothing under the blends that keep the destination where the source is clear.
+    bool keepsClear = blend.dst == BlendFactor::One || blend.dst == BlendFactor::OneMinusSrcAlpha ||
+                      blend.dst == BlendFactor::OneMinusSrcColor;
+    if (color.a == 0 && keepsClear) return;
+    if (tex->pixels().empty() || !tex->valid) return;
+    DrawQuad q;
+    q.texture = tex;
+    q.pos[0] = m.apply({0, 0});
+    q.pos[1] = m.apply({w, 0});
+    q.pos[2] = m.apply({0, h});
+    q.pos[3] = m.apply({w, h});
+    float u0 = flipX ? 1.f : 0.f, u1 = 1.f - u0;
+    float vTop = flipY ? 1.f : 0.f, vBottom = 1.f - vTop;
+    q.uv[0] = {u0, vBottom};
+    q.uv[1] = {u1, vBottom};
+    q.uv[2] = {u0, vTop};
+    q.uv[3] = {u1, vTop};
+    q.color = color;
+    q.blend = blend;
+    q.clip = clip;
+    out.quads.push_back(q);
+}
+
+void drawSelf(const Node* n, const Affine& m, float opacity, int clip, DrawList& out) {
+    if (auto* l = dynamic_cast<const Label*>(n)) {
+        if (l->getString().empty()) return;
+        const LabelImages* img = labelImages(l);
+        Size s = l->getContentSize();
+        float op = opacity * (l->getTextAlpha() / 255.f);
+        if (img->outline) {
+            Color4B oc = l->getOutlineColor();
+            pushQuad(out, img->outline.get(), m, s.width, s.height,
+                     vertexColor({oc.r, oc.g, oc.b}, opacity * (oc.a / 255.f)), l->getBlendFunc(), clip);
+        }
+        if (img->fill) pushQuad(out, img->fill.get(), m, s.width, s.height, vertexColor(l->getColor(), op),
+                                l->getBlendFunc(), clip);
+        return;
+    }
+    if (auto* p = dynamic_cast<const ParticleSystem*>(n)) {
+        Texture* tex = p->getTexture();
+        if (!tex) return;
+        for (const auto& q : p->particles()) {
+            if (q.size <= 0 || q.color.a <= 0) continue;
+            float rad = -q.rotation * kPi / 180.f, cs = std::cos(rad), sn = std::sin(rad);
+            float half = q.size / 2;
+            // A square of the particle's size about its position, turned by its rotation.
+            Affine local{cs, sn, -sn, cs, q.pos.x - (cs * half - sn * half), q.pos.y - (sn * half + cs * half)};
+            Color3B tint{toByte(q.color.r), toByte(q.color.g), toByte(q.color.b)};
+            pushQuad(out, tex, m * local, q.size, q.size, vertexColor(tint, opacity * std::clamp(q.color.a, 0.f, 1.f)),
+                     p->getBlendFunc(), clip);
+        }
+        return;
+    }
+    Texture* tex = n->drawTexture();
+    if (!tex) return;
+    Size s = n->getContentSize();
+    bool fx = false, fy = false;
+    if (auto* sp = dynamic_cast<const Sprite*>(n)) {
+        fx = sp->isFlippedX();
+        fy = sp->isFlippedY();
+    }
+    pushQuad(out, tex, m, s.width, s.height, vertexColor(n->getColor(), opacity), n->getBlendFunc(), clip, fx, fy);
+}
+
+void walk(const Node* n, const Affine& parentToTarget, float parentOpacity, int clip, DrawList& out) {
+    if (!n->isVisible()) return;
+    Affine m = parentToTarget * n->getNodeToParentTransform();
+    float op = n->getOpacity() / 255.f * parentOpacity;
+    if (auto* sv = dynamic_cast<const ScrollView*>(n); sv && sv->isClippingEnabled()) {
+        Rect b = m.applyRect(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+        if (clip >= 0) {
+            const Rect& c = out.clips[static_cast<size_t>(clip)];
+            float x0 = std::max(b.minX(), c.minX()), y0 = std::max(b.minY(), c.minY());
+            float x1 = std::min(b.maxX(), c.maxX()), y1 = std::min(b.maxY(), c.maxY());
+            b = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+        }
+        if (b.size.width <= 0 || b.size.height <= 0) return;
+        out.clips.push_back(b);
+        clip = static_cast<int>(out.clips.size()) - 1;
+    }
+    float childOpacity = n->isCascadeOpacityEnabled() ? op : 1.f;
+    const auto& kids = n->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i], m, childOpacity, clip, out);
+    drawSelf(n, m, op, clip, out);
+    for (; i < kids.size(); ++i) walk(kids[i], m, childOpacity, clip, out);
+}
+
+}  // namespace
+
+void collectNode(const Node* node, const Affine& parentToTarget, DrawList& out) {
+    if (node) walk(node, parentToTarget, 1.f, -1, out);
+}
+
+void collectFrame(DrawList& out, const Affine& designToTarget) {
+    ++labelClock();
+    trimLabelCache();
+    Director* d = Director::getInstance();
+    Scene* shown = d->getRunningScene();
+    float fade = 0;
+    if (d->isInTransition()) {
+        // First half: the old scene fades to the colour; second half: the new one appears from it.
+        float p = d->getTransitionProgress();
+        if (p < 0.5f) {
+            if (d->getOutgoingScene()) shown = d->getOutgoingScene();
+            fade = p * 2;
+        } else {
+            fade = (1 - p) * 2;
+        }
+    }
+    if (shown) collectNode(shown, designToTarget, out);
+    if (fade > 0) {
+        Size win = d->getWinSize();
+        Affine full{win.width / 2, 0, 0, win.height / 2, 0, 0};
+        pushQuad(out, whiteTexture(), designToTarget * full, 2, 2, vertexColor(d->getTransitionColor(), fade),
+                 BlendFunc::alphaPremultiplied(), -1);
+    }
+}
+
+Texture* whiteTexture() {
+    static Texture* t = [] {
+        auto* w = new Texture();  // lives as long as the process, like the texture cache
+        w->name = "<white>";
+        w->width = w->height = 2;
+        w->valid = true;
+        w->mutablePixels().assign(16, 255);
+        return w;
+    }();
+    return t;
+}
+
+void setTextureReleaseHook(TextureReleaseHook hook) { releaseHook() = std::move(hook); }
+
+void notifyTextureReleased(Texture& t) {
+    if (releaseHook()) releaseHook()(t);
+}
+
+void markTextureChanged(Texture& t) {
+    ++t.generation;
+    Director::getInstance()->markDirty();
+}
+
+}  // namespace engine
