@@ -67,6 +67,12 @@ const P kQuizButtons[5] = {
 
 }  // namespace
 
+std::string numbered(const char* fmt, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, n);
+    return buf;
+}
+
 RunResult computer(int mode, const std::string& script, std::vector<std::string> args) {
     return start("Computer", {"Computer_Level=" + std::to_string(mode)}, script, std::move(args));
 }

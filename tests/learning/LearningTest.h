@@ -19,6 +19,9 @@ RunResult computer(int mode, const std::string& script, std::vector<std::string>
 // The same on the spelling quiz in `category` at word `word`.
 RunResult quiz(int category, int word, const std::string& script, std::vector<std::string> args = {});
 
+// A numbered asset name: numbered("Shape_%d.png", 3).
+std::string numbered(const char* fmt, int n);
+
 // "tap X Y" lines.
 std::string tap(float x, float y);
 // Toy computer: key n of the letters and numbers modes, shape button n, colour key n.

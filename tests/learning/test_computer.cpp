@@ -3,19 +3,11 @@
 // item and the busy keys, the press animation, home, back key, wide screen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "tests/learning/LearningTest.h"
 
 using namespace learningtest;
 
 namespace {
-
-std::string f(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
 
 // What the display shows after a tap in the letters mode.
 struct LetterCase {
@@ -43,7 +35,7 @@ TEST(ComputerLetters, WordLabelScalesWithTheLengthOfItsText) {
     for (size_t i = 0; i < d.size(); ++i) {
         const LetterCase& c = cases[i];
         SCOPED_TRACE(c.word);
-        sounds.push_back(f("ABC_Sound_%d.mp3", c.key));
+        sounds.push_back(numbered("ABC_Sound_%d.mp3", c.key));
         // The two labels are made anew in place: one of each on the screen.
         auto word = labelAt(d[i], 368.24f, 466.87f);
         auto big = labelAt(d[i], 376.72f, 615.12f);
@@ -57,7 +49,7 @@ TEST(ComputerLetters, WordLabelScalesWithTheLengthOfItsText) {
         EXPECT_EQ(big->get("scale"), "1.000,1.000");
         EXPECT_EQ(children(d[i], "Label").size(), 2u);
         // The picture changes image and keeps its place.
-        auto pic = pictures(d[i], f("Comp_ABC_%d.png", c.key));
+        auto pic = pictures(d[i], numbered("Comp_ABC_%d.png", c.key));
         ASSERT_EQ(pic.size(), 1u);
         EXPECT_EQ(pic[0].get("pos"), "661.31,475.35");
         EXPECT_EQ(pic[0].get("anchor"), "0.50,0.20");
@@ -92,7 +84,7 @@ TEST_P(ComputerKeys, TheItemShownIgnoresASecondTapUntilAnotherKeyIsTapped) {
     auto r = computer(m.mode, "wait 0.1\n" + m.key(1) + "wait 0.4\n" + m.key(1) + "wait 0.4\n" + m.key(2) +
                                   "wait 0.4\n" + m.key(1) + "wait 0.4\n" + m.key(1) + "wait 0.4\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(played(r), (std::vector<std::string>{f(m.sound, 1), f(m.sound, 2), f(m.sound, 1)}));
+    EXPECT_EQ(played(r), (std::vector<std::string>{numbered(m.sound, 1), numbered(m.sound, 2), numbered(m.sound, 1)}));
     // Every accepted tap first silences what was playing; an ignored one does not.
     EXPECT_EQ(r.count("sound", "stopall"), 3u);
 }
@@ -104,7 +96,7 @@ TEST_P(ComputerKeys, AKeyStillAnimatingIsPassedOver) {
                                   "wait 0.35\n" + m.key(1) + "wait 0.4\n");
     ASSERT_EQ(r.status, 0) << r.err;
     // Either the early or the late third tap shows item 1 again, never both.
-    EXPECT_EQ(played(r), (std::vector<std::string>{f(m.sound, 1), f(m.sound, 2), f(m.sound, 1)}));
+    EXPECT_EQ(played(r), (std::vector<std::string>{numbered(m.sound, 1), numbered(m.sound, 2), numbered(m.sound, 1)}));
     auto plays = r.find("sound", "play ");
     ASSERT_EQ(plays.size(), 3u);
     double gap = plays[2].t - plays[0].t;
@@ -225,7 +217,7 @@ TEST_P(ComputerLayout, FrameKeysDisplayAndStrip) {
     // Keys in the order 1 to N.
     for (size_t n = 1; n <= m.keys; ++n) {
         const NodeLine& k = top[1 + n];
-        std::string image = m.keyImage.find("%d") != std::string::npos ? f(m.keyImage.c_str(), static_cast<int>(n))
+        std::string image = m.keyImage.find("%d") != std::string::npos ? numbered(m.keyImage.c_str(), static_cast<int>(n))
                                                                        : m.keyImage;
         EXPECT_EQ(k.get("image"), image) << "key " << n;
         EXPECT_EQ(k.get("scale"), m.keyScale) << "key " << n;
@@ -266,7 +258,7 @@ TEST_P(ComputerLayout, FrameKeysDisplayAndStrip) {
     ASSERT_EQ(thumbs.size(), 5u);
     for (int i = 1; i <= 5; ++i) {
         const NodeLine& t = thumbs[static_cast<size_t>(i - 1)];
-        EXPECT_EQ(t.get("image"), f("Computer_Thumb_%d.png", i));
+        EXPECT_EQ(t.get("image"), numbered("Computer_Thumb_%d.png", i));
         EXPECT_EQ(t.x(), 75.f);
         EXPECT_EQ(t.y(), 680.f - 95.f * static_cast<float>(i - 1));
         EXPECT_EQ(t.get("color"), i == m.mode ? "166,166,166" : "255,255,255") << "thumbnail " << i;

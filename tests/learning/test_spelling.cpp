@@ -3,19 +3,11 @@
 // and their wraps, the category pop-up, the item shown, home and back key.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "tests/learning/LearningTest.h"
 
 using namespace learningtest;
 
 namespace {
-
-std::string f(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
 
 std::vector<std::string> texts(const std::vector<NodeLine>& labels) {
     std::vector<std::string> out;
@@ -238,10 +230,10 @@ TEST(QuizButtons, PreviousAndNextWrapAtBothEnds) {
         EXPECT_EQ(played(r), (std::vector<std::string>{"Button_Clik.mp3"}));
         auto d = r.dump();
         if (c.category == 1) {
-            EXPECT_EQ(pictures(d, f("Comp_ABC_%d.png", c.expected)).size(), 1u);
+            EXPECT_EQ(pictures(d, numbered("Comp_ABC_%d.png", c.expected)).size(), 1u);
         }
         if (c.category == 3) {
-            EXPECT_EQ(pictures(d, f("Shape_%d.png", c.expected)).size(), 1u);
+            EXPECT_EQ(pictures(d, numbered("Shape_%d.png", c.expected)).size(), 1u);
         }
         if (c.category == 2) {
             EXPECT_TRUE(labelAt(d, 512, 615.12f) && labelAt(d, 512, 615.12f)->get("text") == std::to_string(c.expected));
@@ -257,7 +249,7 @@ TEST(QuizButtons, SoundButtonPlaysTheAbcSoundOfTheWordNumberInEveryCategory) {
         auto r = quiz(category, word, "wait 0.1\n" + quizButton(3) + "wait 0.05\ndump\n" + quizButton(3) + "wait 0.3\n" +
                                           quizButton(3) + "wait 0.3\nstate\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        std::string sound = f("ABC_Sound_%d.mp3", word);
+        std::string sound = numbered("ABC_Sound_%d.mp3", word);
         EXPECT_EQ(played(r), (std::vector<std::string>{"Button_Clik.mp3", sound, "Button_Clik.mp3", sound}));
         EXPECT_EQ(r.scenes().size(), 1u);
         EXPECT_EQ(r.state()["Speling_No"], word);
@@ -368,7 +360,7 @@ TEST(QuizLayout, ButtonsKeysPopUpAndStrip) {
     auto d = r.dump();
     const char* buttons[] = {"318.32,116.01", "769.58,123.00", "246.44,116.01", "277.39,273.25", "721.66,273.25"};
     for (int i = 1; i <= 5; ++i) {
-        auto b = pictures(d, f("Key_Btn_%d.png", i));
+        auto b = pictures(d, numbered("Key_Btn_%d.png", i));
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].get("pos"), buttons[i - 1]);
     }
@@ -414,7 +406,7 @@ TEST(QuizLayout, ButtonsKeysPopUpAndStrip) {
                                                  "SpeLing_Item_4.png@512.00,260.00"}));
     // The strip marks the quiz's own thumbnail.
     for (int i = 1; i <= 5; ++i) {
-        auto t = pictures(d, f("Computer_Thumb_%d.png", i));
+        auto t = pictures(d, numbered("Computer_Thumb_%d.png", i));
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(t[0].get("color"), i == 5 ? "166,166,166" : "255,255,255");
     }
@@ -432,7 +424,7 @@ TEST(QuizLayout, ShapesMoveRightAndShrinkWithLongNames) {
         SCOPED_TRACE("shape " + std::to_string(c.word));
         auto r = quiz(3, c.word, "wait 0.1\ndump\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        auto pic = pictures(r.dump(), f("Shape_%d.png", c.word));
+        auto pic = pictures(r.dump(), numbered("Shape_%d.png", c.word));
         ASSERT_EQ(pic.size(), 1u);
         EXPECT_NEAR(pic[0].x(), c.x, 0.01);
         EXPECT_EQ(pic[0].y(), 473.f);
