@@ -7,6 +7,10 @@ namespace playroom::desktop {
 AudioDevice::~AudioDevice() { close(); }
 
 bool AudioDevice::open(SoundCache& cache, std::string& error) {
+    close();
+    // How the sound server lists us.
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Playroom");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Game sounds");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

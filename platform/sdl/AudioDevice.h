@@ -22,6 +22,8 @@ public:
     bool open(SoundCache& cache, std::string& error);
     void close();
     Mixer* mixer() { return mixer_.get(); }
+    // SDL's id of the open device (0 when closed): a removal event names it.
+    unsigned int id() const { return device_; }
     int rate() const { return rate_; }
     int bufferFrames() const { return frames_; }
     const std::string& driver() const { return driver_; }

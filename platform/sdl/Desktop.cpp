@@ -190,6 +190,20 @@ int run(int argc, char** argv) {
                 log("desktop: first frame %.0f ms after start", msSince(t0));
             }
         },
+        [&](const SDL_Event& e) {
+            // Headphones pulled out, a USB speaker gone: try the default output again.
+            if (e.type != SDL_AUDIODEVICEREMOVED || e.adevice.iscapture || e.adevice.which != audio.id() ||
+                audio.id() == 0)
+                return;
+            Audio::setBackend(nullptr);
+            std::string why;
+            if (audio.open(sounds, why)) {
+                Audio::setBackend(audio.mixer());
+                log("desktop: the audio device went away; now playing on %s", audio.driver().c_str());
+            } else {
+                log("desktop: the audio device went away; the game goes on silently (%s)", why.c_str());
+            }
+        },
         *app);
 
     // Silence first, then the scenes, then the window.

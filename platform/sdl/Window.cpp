@@ -59,6 +59,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Playroom");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -200,7 +201,7 @@ void Window::present(bool drew) {
 }
 
 void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
-                     engine::Application& app) {
+                     const std::function<void(const SDL_Event&)>& other, engine::Application& app) {
     engine::Director* director = engine::Director::getInstance();
     InputRouter input(app);
     input.setSizes(windowW_, windowH_, pixelW_, pixelH_);
@@ -234,7 +235,9 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
                     director->markDirty();
                     redraw = true;
                     break;
-                case InputRouter::Request::None: break;
+                case InputRouter::Request::None:
+                    if (other) other(e);
+                    break;
             }
         };
         SDL_Event e;

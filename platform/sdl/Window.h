@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 class Renderer;
@@ -34,8 +35,9 @@ public:
     engine::Renderer* createRenderer();
 
     // Runs until the window closes: events, then step(dt), then the frame is shown.
+    // Events the loop has no use for go to `other`.
     void runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
-                 engine::Application& app);
+                 const std::function<void(const SDL_Event&)>& other, engine::Application& app);
     // The exit confirmation, shown between two frames (the caller goes on at once).
     void requestLeaveQuestion() { leaveQuestion_ = true; }
 
