@@ -1,5 +1,7 @@
 #include "screens/puzzles/PuzzleShared.h"
 
+#include "engine/Particles.h"
+
 namespace playroom::puzzles {
 
 namespace {
@@ -14,6 +16,16 @@ float uniformHalfOpen(float a, float b) {
 float uniformClosed(float a, float b) {
     double r = engine::Random::next();
     return static_cast<float>(a + (static_cast<double>(b) - a) * r / (kTwoTo32 - 1));
+}
+
+bool hits(const engine::Node* piece, engine::Vec2 point) {
+    return piece->getScaleX() != 0 && piece->getScaleY() != 0 && piece->getBoundingBox().containsPoint(point);
+}
+
+void addCompletionBurst(engine::Node* screen, engine::Vec2 at) {
+    engine::ParticleSystem* burst = engine::ParticleSystem::create("Toolcomplite.plist");
+    burst->setPosition(at);
+    screen->addChild(burst, 100);
 }
 
 }  // namespace playroom::puzzles
