@@ -6,8 +6,15 @@
 #ifdef PLAYROOM_HAVE_DESKTOP
 #include "platform/sdl/Desktop.h"
 #endif
+#ifdef PLAYROOM_HAVE_GL_HEADLESS
+#include "platform/gl/Offscreen.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef PLAYROOM_HAVE_GL_HEADLESS
+    // Installed here: a static initialiser in the GL library would be dropped by the linker.
+    playroom::headless::setRendererFactory(playroom::gl::createHeadlessRenderer);
+#endif
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0) return playroom::headless::run(argc, argv);
 #ifdef PLAYROOM_HAVE_DESKTOP

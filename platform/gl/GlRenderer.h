@@ -1,0 +1,70 @@
+// The GL ES 2.0 renderer (the same calls as WebGL 1). It needs only a
+// current GL ES 2 context and the size of the drawable in pixels; how the
+// context was made (an SDL window, an EGL pbuffer, a browser canvas) is the
+// caller's business.
+//
+// Each frame the scene is walked into a draw list (engine/DrawList.h) and
+// drawn as textured quads: consecutive quads of one texture, blend function
+// and clip rectangle go out in one draw call. Textures are uploaded once
+// (pictures are shared by file name through the texture cache) and again
+// only when their pixels change (render targets, which are drawn on the CPU).
+// The design area is stretched onto the whole drawable (exact fit).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Renderer.h"
+
+namespace playroom::gl {
+
+struct FrameStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+    unsigned textureUploads = 0;
+};
+
+class GlRenderer : public engine::Renderer {
+public:
+    // The context must be current. On failure (shaders do not build) ok() is false.
+    GlRenderer(int drawableWidth, int drawableHeight);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool ok() const { return program_ != 0; }
+    const std::string& error() const { return error_; }
+    void setDrawableSize(int width, int height);
+    int drawableWidth() const { return width_; }
+    int drawableHeight() const { return height_; }
+
+    // Draws the director's frame into the bound framebuffer.
+    void drawFrame() override;
+    // Draws the frame, reads it back and writes it as PNG.
+    bool screenshot(const std::string& path, std::string& error) override;
+
+    // Draws a list given in design units (designWidth x designHeight over the drawable).
+    void drawList(const engine::DrawList& list, float designWidth, float designHeight, bool clearFirst = true);
+    // The bound framebuffer's pixels, RGBA straight from GL, row 0 at the top.
+    std::vector<uint8_t> readPixels();
+
+    const FrameStats& lastFrame() const { return stats_; }
+
+private:
+    void bindTexture(engine::Texture* t);
+    void flush(size_t first, size_t count, const engine::DrawQuad& q, const engine::DrawList& list, float sx, float sy);
+    void forgetTexture(engine::Texture& t);
+
+    int width_ = 0, height_ = 0;
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
+    int locScale_ = -1, locTex_ = -1;
+    std::string error_;
+    std::vector<uint8_t> vertices_;
+    std::unordered_set<engine::Texture*> uploaded_;
+    FrameStats stats_;
+};
+
+}  // namespace playroom::gl
