@@ -182,8 +182,8 @@ def hex_points(x, y, r):
 
 
 def hexa_cells(shape, board_x, board_y, pic_rect):
-    spec = HEXA_SHAPES[shape]
-    r = spec["r"]
+    board = HEXA_SHAPES[shape]
+    r = board["r"]
     x0, y0, x1, y1 = pic_rect
     cells = []
     span = 12
@@ -191,7 +191,7 @@ def hexa_cells(shape, board_x, board_y, pic_rect):
         for row in range(-span, span + 1):
             x = board_x + col * 1.5 * r
             y = board_y + row * math.sqrt(3) * r + (math.sqrt(3) / 2 * r if col % 2 else 0.0)
-            if not spec["inside"](x - board_x, y - board_y):
+            if not board["inside"](x - board_x, y - board_y):
                 continue
             pts = hex_points(x, y, r)
             if all(x0 + 2 <= px <= x1 - 2 and y0 + 2 <= py <= y1 - 2 for px, py in pts):

@@ -210,23 +210,23 @@ def stat(path):
 
 
 def build(name, work, out, render, sf2):
-    kind, spec, *rest = recipes()[name]
+    kind, recipe, *rest = recipes()[name]
     stereo = bool(rest and rest[0])
     base = os.path.join(work, name[:-4])
     raw = base + ".raw.wav"
     if kind in ("midi", "tune"):
-        score = read_tune(spec) if kind == "tune" else spec
+        score = read_tune(recipe) if kind == "tune" else recipe
         with open(base + ".score", "w", encoding="utf-8") as f:
             f.write(score.text())
         run([render, sf2, base + ".score", raw])
     elif kind == "speech":
         with open(base + ".txt", "w", encoding="utf-8") as f:
-            f.write(spec + "\n")
+            f.write(recipe + "\n")
         run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)",
              "-eval", '(set! hts_engine_params (append hts_engine_params (list (list "-r" 0.72))))',
              base + ".txt", "-o", raw], stdout=subprocess.DEVNULL)
     else:
-        run(["sox", "-n", "-r", "44100", "-c", "1", raw] + spec)
+        run(["sox", "-n", "-r", "44100", "-c", "1", raw] + recipe)
     channels = "2" if stereo else "1"
     cut = base + ".cut.wav"
     run(["sox", raw, "-b", "16", "-r", "44100", "-c", channels, cut, "rate", "-v", "44100",
