@@ -168,7 +168,13 @@ int run(int argc, char** argv) {
     GLView::setFactory([w, h](const std::string& name) {
         return new GLView(name, {static_cast<float>(w), static_cast<float>(h)});
     });
-    std::unique_ptr<Renderer> renderer(window.createRenderer());
+    std::unique_ptr<Renderer> renderer(window.createRenderer(error));
+    if (!renderer) {
+        std::fprintf(stderr, "playroom: cannot draw in the game window: %s\n", error.c_str());
+        Audio::setBackend(nullptr);
+        setHost(nullptr);
+        return 1;
+    }
     director->setRenderer(renderer.get());
 
     app->applicationDidFinishLaunching();

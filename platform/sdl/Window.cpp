@@ -23,6 +23,9 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/InputRouter.h"
+#ifdef PLAYROOM_HAVE_GL
+#include "platform/gl/GlRenderer.h"
+#endif
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,13 +33,9 @@ namespace playroom::desktop {
 
 namespace {
 
-// The GL calls the loop needs itself, looked up through SDL so that this
-// file links without the GL library.
-using ClearColorFn = void (*)(float, float, float, float);
-using ClearFn = void (*)(unsigned int);
-using ViewportFn = void (*)(int, int, int, int);
+// The one GL call the window makes itself (to describe the context).
 using GetStringFn = const unsigned char* (*)(unsigned int);
-constexpr unsigned int kColorBufferBit = 0x4000, kGlVersion = 0x1F02, kGlRenderer = 0x1F01;
+constexpr unsigned int kGlVersion = 0x1F02, kGlRenderer = 0x1F01;
 
 void setIcon(SDL_Window* w, const std::string& shareDir) {
     auto data = engine::FileUtils::readFile(shareDir + "/playroom.png");
@@ -143,9 +142,21 @@ void Window::close() {
     }
 }
 
-engine::Renderer* Window::createRenderer() {
-    renderer_ = nullptr;
-    return renderer_;
+engine::Renderer* Window::createRenderer(std::string& error) {
+#ifdef PLAYROOM_HAVE_GL
+    auto* gl = new playroom::gl::GlRenderer(pixelW_, pixelH_);
+    if (!gl->ok()) {
+        error = gl->error();
+        delete gl;
+        return nullptr;
+    }
+    resizeRenderer_ = [gl](int w, int h) { gl->setDrawableSize(w, h); };
+    renderer_ = gl;
+    return gl;
+#else
+    error = "this build has no GL renderer";
+    return nullptr;
+#endif
 }
 
 void Window::updateSizes() {
@@ -184,21 +195,7 @@ bool Window::askToLeave() {
     return chosen == 1;
 }
 
-void Window::present(bool drew) {
-    if (!renderer_) {
-        // No renderer in this build: show the window's background colour.
-        auto viewport = reinterpret_cast<ViewportFn>(SDL_GL_GetProcAddress("glViewport"));
-        auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-        auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-        if (viewport && clearColor && clear) {
-            viewport(0, 0, pixelW_, pixelH_);
-            clearColor(1.f, 0.965f, 0.878f, 1.f);
-            clear(kColorBufferBit);
-        }
-        drew = true;
-    }
-    if (drew) SDL_GL_SwapWindow(window_);
-}
+void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
                      const std::function<void(const SDL_Event&)>& other, engine::Application& app) {
@@ -227,6 +224,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
                     // The exact-fit stretch follows the window.
                     if (engine::GLView* v = director->getOpenGLView())
                         v->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
+                    if (resizeRenderer_) resizeRenderer_(pixelW_, pixelH_);
                     director->markDirty();
                     redraw = true;
                     break;
@@ -262,12 +260,12 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         bool animating = director->isAnimating();
         step(dt);
         if (animating) {
-            present(true);
+            present();
             afterShow();
         } else if (redraw && renderer_) {
             // Paused in the background but uncovered: show the frozen frame again.
             renderer_->drawFrame();
-            present(true);
+            present();
         }
 
         if (input.inBackground()) {

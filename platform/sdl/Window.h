@@ -31,8 +31,9 @@ public:
               std::string& error);
     void close();
 
-    // The renderer drawing into this window's context (null if this build has none).
-    engine::Renderer* createRenderer();
+    // The renderer drawing into this window's context, owned by the caller;
+    // null with the reason if it cannot draw.
+    engine::Renderer* createRenderer(std::string& error);
 
     // Runs until the window closes: events, then step(dt), then the frame is shown.
     // Events the loop has no use for go to `other`.
@@ -50,7 +51,7 @@ private:
     bool askToLeave();
     void toggleFullscreen();
     void updateSizes();
-    void present(bool drew);
+    void present();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -60,6 +61,7 @@ private:
     int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
     std::string glInfo_;
     engine::Renderer* renderer_ = nullptr;
+    std::function<void(int, int)> resizeRenderer_;
 };
 
 }  // namespace playroom::desktop
