@@ -255,10 +255,12 @@ void Spelling_View::typeLetter(Sprite* key, int n) {
 }
 
 void Spelling_View::Check_Spelling() {
-    const std::string& word = words[static_cast<size_t>(Speling_No - 1)];
+    // The blanks belong to the word this screen shows. After a success
+    // Speling_No already names the next word for the 0.4 s until the screen
+    // changes, and a delete lets the child type again meanwhile.
     int matches = 0;
     for (int p = 0; p < length_; ++p) {
-        char ch = word[static_cast<size_t>(p)];
+        char ch = word_[static_cast<size_t>(p)];
         log("Star %c", ch);
         Label* blank = answerBlanks[static_cast<size_t>(p)];
         // A lower-case letter of the word matches its upper-case key.
@@ -267,6 +269,9 @@ void Spelling_View::Check_Spelling() {
         blank->setTextColor(kTextPink);
     }
     if (matches == length_) {
+        // A word spelled twice before the screen changes still moves on by one.
+        if (solved_) return;
+        solved_ = true;
         ++Speling_No;
         scheduleOnce([this](float) { GotoNext(); }, 0.4f, "GotoNext");
     } else {

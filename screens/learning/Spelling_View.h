@@ -46,6 +46,7 @@ protected:
 private:
     std::string word_;
     int length_ = 0;  // L, characters of the current word
+    bool solved_ = false;  // spelled right; the next word follows shortly
     engine::Vec2 popUpPoint_;
 
     void addItem();

@@ -16,10 +16,17 @@ namespace drawtest {
 
 RunResult runScreen(const std::string& screen, const std::string& script, const std::string& dataDir, int picture,
                     const std::vector<std::string>& extra) {
-    std::vector<std::string> args{"--start", screen, "--set", "sublevel=" + std::to_string(picture), "--data-dir",
+    std::vector<std::string> args{"--set", "sublevel=" + std::to_string(picture), "--data-dir",
                                   dataDir.empty() ? testsupport::tempDir() : dataDir};
     args.insert(args.end(), extra.begin(), extra.end());
-    return testsupport::run(script, args);
+    return testsupport::runScreen(screen, script, args);
+}
+
+std::vector<double> dumpTimes(const RunResult& r) {
+    std::vector<double> ts;
+    for (auto& l : r.lines)
+        if (l.kind == "node" && (ts.empty() || ts.back() != l.t)) ts.push_back(l.t);
+    return ts;
 }
 
 std::vector<size_t> childrenOf(const std::vector<NodeLine>& dump, size_t parent) {
@@ -37,6 +44,12 @@ size_t findNode(const std::vector<NodeLine>& dump, const std::string& kind, cons
             (depth < 0 || dump[i].depth == depth))
             return i;
     return std::string::npos;
+}
+
+size_t countNodes(const std::vector<NodeLine>& dump, const std::string& kind, const std::string& image) {
+    size_t n = 0;
+    for (const NodeLine& l : dump) n += l.kind == kind && (image.empty() || l.get("image") == image);
+    return n;
 }
 
 size_t findTagged(const std::vector<NodeLine>& dump, const std::string& kind, int tag) {

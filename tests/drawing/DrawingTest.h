@@ -16,15 +16,21 @@ using testsupport::RunResult;
 constexpr double kFrame = 1.0 / 60;
 
 // Starts `screen` directly with sublevel `picture`, writing into `dataDir`
-// (a fresh one if empty), plus any further runner options.
+// (a fresh one if empty), plus any further runner options; the trace starts
+// at the screen's own scene line.
 RunResult runScreen(const std::string& screen, const std::string& script, const std::string& dataDir = "",
                     int picture = 2, const std::vector<std::string>& extra = {});
+
+// The times of the run's dumps, in order (pass one to RunResult::dump).
+std::vector<double> dumpTimes(const RunResult& r);
 
 // The direct children of dump[parent], in drawing order (indices into dump).
 std::vector<size_t> childrenOf(const std::vector<NodeLine>& dump, size_t parent);
 // Index of the first node of `kind` (and `image`, if given) at `depth`, or npos.
 size_t findNode(const std::vector<NodeLine>& dump, const std::string& kind, const std::string& image = "",
                 int depth = -1);
+// How many nodes of `kind` (and `image`, if given) the dump holds.
+size_t countNodes(const std::vector<NodeLine>& dump, const std::string& kind, const std::string& image = "");
 // Index of the first node of `kind` with `tag`, or npos.
 size_t findTagged(const std::vector<NodeLine>& dump, const std::string& kind, int tag);
 

@@ -490,3 +490,44 @@ TEST(QuizWideScreen, TheSqueezedKeyboardStillTypesTheKeyUnderTheFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a success the next word is 0.4 s away; a delete lets the child type
+// on the same screen meanwhile. What is typed is judged against the word on
+// show, and the quiz still moves on by one word.
+TEST(QuizTyping, TypingAgainBeforeTheNextWordJudgesTheWordOnShow) {
+    struct Case {
+        int word;
+        const char* first;   // spelled right
+        const char* second;  // typed after delete within the 0.4 s
+        const char* starred;
+        size_t fails;
+    };
+    // Umbrella (8) is followed by Violin (6), Snowman (7) by Train (5).
+    const Case cases[] = {{21, "UMBRELLA", "QWXZKJHG", "UmbrellaUmbrella", 1},
+                          {19, "SNOWMAN", "QXZKJHG", "SnowmanSnowman", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string retype;
+        for (const char* p = c.second; *p; ++p) retype += letter(*p);
+        auto r = quiz(1, c.word, "wait 0.1\n" + typeWord(c.first) + deleteButton() + retype + "wait 0.6\nstate\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(starredLetters(r), c.starred);
+        EXPECT_EQ(r.count("sound", "Fail_Sound.mp3"), c.fails);
+        EXPECT_EQ(r.state()["Speling_No"], c.word + 1);
+        EXPECT_EQ(r.count("scene", "Spelling_View fade 0.3"), 1u);
+    }
+}
+
+TEST(QuizTyping, AWordSpelledTwiceBeforeTheNextWordMovesOnByOne) {
+    // Each key is busy for 0.3 s after its press, so the second spelling
+    // follows the first in the same rhythm, 0.3 s behind it.
+    auto r = quiz(1, 3, "wait 0.1\n" + typeWord("CAR") + deleteButton() + "wait 0.14\n" + typeWord("CAR") +
+                            "wait 0.6\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(starredLetters(r), "CarCar");
+    EXPECT_EQ(r.state()["Speling_No"], 4);
+}
+
+}  // namespace
