@@ -170,7 +170,11 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (!valid_) return;
+    if (!valid_) {
+        // Nothing to show: a system asked to go when finished goes at once.
+        if (autoRemove_ && parent_) removeFromParent();
+        return;
+    }
     if (active_) {
         float rate = life_ > 0 ? static_cast<float>(maxParticles_) / life_ : 0;
         emitCounter_ += dt;

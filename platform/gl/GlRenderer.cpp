@@ -213,7 +213,7 @@ void GlRenderer::drawList(const DrawList& list, float dw, float dh, bool clearFi
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     if (clearFirst) {
-        glClearColor(0, 0, 0, 1);
+        glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     if (list.quads.empty()) return;

@@ -46,6 +46,8 @@ public:
     // Draws the frame, reads it back and writes it as PNG.
     bool screenshot(const std::string& path, std::string& error) override;
 
+    // What the drawable is cleared to before a frame (straight colour; opaque black by default).
+    void setClearColor(engine::Color4B c) { clear_ = c; }
     // Draws a list given in design units (designWidth x designHeight over the drawable).
     void drawList(const engine::DrawList& list, float designWidth, float designHeight, bool clearFirst = true);
     // The bound framebuffer's pixels, RGBA straight from GL, row 0 at the top.
@@ -59,6 +61,7 @@ private:
     void forgetTexture(engine::Texture& t);
 
     int width_ = 0, height_ = 0;
+    engine::Color4B clear_{0, 0, 0, 255};
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
     int locScale_ = -1, locTex_ = -1;
     std::string error_;

@@ -1,0 +1,193 @@
+// The frame as a whole: batching into draw calls, texture uploads, the fade
+// through white, and the headless runner's screenshots.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/DrawList.h"
+#include "engine/Node.h"
+#include "engine/RenderTarget.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "platform/gl/Offscreen.h"
+#include "tests/render/RenderTest.h"
+#include "tests/support/Playroom.h"
+
+using namespace engine;
+using rendertest::Backend;
+
+namespace {
+
+class FrameTest : public EngineTest {};
+
+Node* grid(int n, const std::function<Texture*(int)>& tex, const std::function<BlendFunc(int)>& blend = nullptr) {
+    Node* root = Node::create();
+    for (int i = 0; i < n; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex(i));
+        s->setPosition(static_cast<float>(4 + (i % 25) * 10), static_cast<float>(4 + (i / 25) * 10));
+        if (blend) s->setBlendFunc(blend(i));
+        root->addChild(s);
+    }
+    return root;
+}
+
+TEST_F(FrameTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
+    Texture* a = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
+    Texture* b = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
+    struct Case {
+        const char* what;
+        Node* root;
+        unsigned drawCalls;
+    } cases[] = {
+        {"500 sprites of one texture", grid(500, [&](int) { return a; }), 1},
+        {"textures alternating", grid(500, [&](int i) { return i % 2 ? a : b; }), 500},
+        {"two runs of textures", grid(500, [&](int i) { return i < 250 ? a : b; }), 2},
+        {"a blend change in the middle", grid(500, [&](int) { return a; },
+                                              [](int i) { return i == 250 ? BlendFunc::erase() : BlendFunc::alphaPremultiplied(); }),
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playroom::gl::FrameStats stats;
+        rendertest::Picture p = rendertest::render(Backend::Gl, c.root, 256, 256, {0, 0, 0, 0}, &stats);
+        EXPECT_EQ(stats.quads, 500u);
+        EXPECT_EQ(stats.drawCalls, c.drawCalls);
+        // Batching changes nothing on screen: the same as the software canvas.
+        rendertest::Picture q = rendertest::render(Backend::Software, c.root, 256, 256);
+        ASSERT_EQ(p.rgba.size(), q.rgba.size());
+        int worst = 0;
+        for (size_t i = 0; i < p.rgba.size(); ++i) worst = std::max(worst, std::abs(p.rgba[i] - q.rgba[i]));
+        EXPECT_LE(worst, 2);
+    }
+}
+
+TEST_F(FrameTest, PicturesUploadOnceAndRenderTargetsAgainOnlyWhenChanged) {
+    std::string why;
+    auto ctx = playroom::gl::Offscreen::create(64, 64, why);
+    ASSERT_TRUE(ctx) << why;
+    playroom::gl::GlRenderer r(64, 64);
+    ASSERT_TRUE(r.ok()) << r.error();
+    Node* root = Node::create();
+    Sprite* shared = Sprite::create("Brush_2.png");  // by file name, from the texture cache
+    ASSERT_GT(shared->getContentSize().width, 0) << "Brush_2.png missing";
+    Sprite* again = Sprite::create("Brush_2.png");
+    EXPECT_EQ(shared->getTexture(), again->getTexture()) << "one texture per file name";
+    shared->setPosition(20, 20);
+    again->setPosition(40, 40);
+    root->addChild(shared);
+    root->addChild(again);
+    RenderTarget* rt = RenderTarget::create(16, 16);
+    rt->setPosition(50, 10);
+    root->addChild(rt);
+
+    auto frame = [&] {
+        DrawList list;
+        collectNode(root, Affine{}, list);
+        r.drawList(list, 64, 64);
+        return r.lastFrame();
+    };
+    EXPECT_EQ(frame().textureUploads, 2u);  // the brush and the target
+    EXPECT_EQ(frame().textureUploads, 0u);
+    rt->clear(1, 0, 0, 1);
+    EXPECT_EQ(frame().textureUploads, 1u);
+    auto px = r.readPixels();
+    // The target's new red is on screen at its place.
+    const uint8_t* p = &px[((64 - 1 - 10) * 64 + 50) * 4];
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(frame().textureUploads, 0u);
+}
+
+Scene* solidScene(Color4B colour) {
+    Scene* s = Scene::create();
+    Layer* l = Layer::create();
+    Sprite* bg = Sprite::createWithTexture(rendertest::solidTexture(4, 4, colour));
+    bg->setPosition(512, 384);
+    bg->setScale(256, 192);
+    l->addChild(bg);
+    s->addChild(l);
+    return s;
+}
+
+TEST_F(FrameTest, FadeGoesThroughWhiteOldSceneFirstThenTheNewOne) {
+    Director* d = Director::getInstance();
+    d->runWithScene(solidScene({255, 0, 0, 255}));
+    frames(1);
+    d->replaceScene(solidScene({0, 0, 255, 255}), Transition::fade(1.0f));
+    // (frames to step, expected colour as a function of the progress)
+    struct Sample {
+        int frames;
+    } samples[] = {{1}, {14}, {15}, {15}, {14}, {5}};
+    for (const Sample& s : samples) {
+        frames(s.frames);
+        float p = d->getTransitionProgress();
+        bool old = d->isInTransition() && p < 0.5f;
+        float white = !d->isInTransition() ? 0 : old ? p * 2 : (1 - p) * 2;
+        Color4B base = old ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
+        auto mix = [&](uint8_t c) { return static_cast<uint8_t>(std::lround(c * (1 - white) + 255 * white)); };
+        Color4B want{mix(base.r), mix(base.g), mix(base.b), 255};
+        for (Backend b : {Backend::Software, Backend::Gl}) {
+            SCOPED_TRACE(::testing::Message() << rendertest::backendName(b) << " progress " << p);
+            rendertest::Picture pic = rendertest::renderFrame(b, 64, 48);
+            EXPECT_LE(rendertest::distance(pic.at(32, 24), want), 2);
+        }
+    }
+    EXPECT_FALSE(d->isInTransition());
+}
+
+TEST_F(FrameTest, HalfwayThroughTheFadeTheScreenIsWhite) {
+    Director* d = Director::getInstance();
+    d->runWithScene(solidScene({255, 0, 0, 255}));
+    frames(1);
+    d->replaceScene(solidScene({0, 0, 255, 255}), Transition::fade(0.5f));
+    frames(16);  // 15 frames of progress: 0.25 s of 0.5 s
+    ASSERT_NEAR(d->getTransitionProgress(), 0.5f, 0.001f);
+    EXPECT_LE(rendertest::distance(rendertest::renderFrame(Backend::Gl, 32, 24).at(16, 12), {255, 255, 255, 255}), 2);
+}
+
+// --- the headless runner ------------------------------------------------------
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+struct Png {
+    int width = 0, height = 0;
+};
+Png pngSize(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return {};
+    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST(HeadlessScreenshot, WritesTheCurrentFrameAtTheWindowSize) {
+    std::string dir = testsupport::tempDir();
+    std::string a = dir + "/loading.png", b = dir + "/later.png";
+    auto r = testsupport::run("wait 0.5\nscreenshot " + a + "\nwait 0.5\nscreenshot " + b + "\n", {"--size", "640x480"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("software"), std::string::npos) << "screenshots go through GL: " << r.err;
+    for (const std::string& f : {a, b}) {
+        Png p = pngSize(f);
+        EXPECT_EQ(p.width, 640) << f;
+        EXPECT_EQ(p.height, 480) << f;
+    }
+    // The rays turn between the two shots.
+    EXPECT_NE(slurp(a), slurp(b));
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+TEST(HeadlessScreenshot, AFailedWriteIsReportedWithItsScriptLine) {
+    auto r = testsupport::run("wait 0.1\nscreenshot /nonexistent-dir/shot.png\nstate\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 2: screenshot failed"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.has("state", "Main_Level")) << "the script goes on";
+}
+
+}  // namespace
