@@ -108,9 +108,12 @@ void Magic_Draw::touchMoved(Touch* touch) {
 }
 
 void Magic_Draw::rub(Touch* touch) {
-    // Window coordinates serve as they are as the cover's coordinates.
-    Vec2 current = touch->getLocation();
-    Vec2 previous = touch->getPreviousLocation();
+    // The finger in the layer's space serves as it is as the cover's, the
+    // wand's and the check brush's position. On a 4:3 screen that is the
+    // window point itself; on a wide screen, where the layer is squeezed,
+    // it keeps the rubbing under the finger.
+    Vec2 current = convertToNodeSpace(touch->getLocation());
+    Vec2 previous = convertToNodeSpace(touch->getPreviousLocation());
     cover->begin();
     for (Vec2 at : playroom::drawing::dabPoints(current, previous, playroom::drawing::StrokeEnd::Exclusive)) {
         Sprite* dab = Sprite::create("Brush_1.png");

@@ -113,6 +113,18 @@ TEST(MagicDrawLayout, WideScreenSqueezesAndMovesHomeOut) {
 // ---------------------------------------------------------------------------
 // Rubbing and counting
 
+TEST(MagicDrawRubbing, OnAWideScreenTheRubStaysUnderTheFinger) {
+    // The layer is squeezed to 0.75 about x 512: the finger at x 401 is at
+    // 512 + (401 - 512) / 0.75 = 364 in the layer, where wand and rub go
+    // (the move is one unit long there, so its only dab sits on the finger).
+    auto r = runScreen(kScreen, "down 400.25 300\nmove 401 300\ndump\nup 401 300\n", "", 2, {"--size", "1920x1080"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto d = r.dump();
+    EXPECT_EQ(d[findNode(d, "Sprite", "magic_wand.png")].get("pos"), "364.00,300.00");
+    EXPECT_EQ(d[childrenOf(d, 0)[100]].get("pos"), "464.00,400.00") << "the check brush, 100 up and right";
+    EXPECT_TRUE(r.has("log", "Vec2(364.00,300.00)")) << "the same point as the screen's own touch point";
+}
+
 TEST(MagicDrawRubbing, CheckPointsAreReachedUpAndRightOfTheLastDab) {
     // The first rub reaches the 4 x 4 block at the lower left; the same place
     // again reaches nothing new; a still move reaches nothing either.
