@@ -237,21 +237,28 @@ TEST(MagicDrawRubbing, BackKeyLeavesAtOnceAlsoMidRub) {
 }
 
 TEST(MagicDrawSparkles, OnePerMoveAndTheyGoWhenFinished) {
-    // A long rub: 120 moves.
+    // A long rub: 120 moves, one a frame; a look after the first five.
     std::string script = "down 200 300\n";
-    for (int i = 1; i <= 120; ++i) script += format("wait 0.0167\nmove %d %d\n", 200 + 5 * i, 300 + (i % 7));
+    for (int i = 1; i <= 120; ++i) {
+        script += format("wait 0.0167\nmove %d %d\n", 200 + 5 * i, 300 + (i % 7));
+        if (i == 5) script += "dump\n";
+    }
     script += "dump\nup 800 300\nwait 5\ndump\n";
     auto r = runScreen(kScreen, script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("log", "Img_no"), 120u);
     auto ts = dumpTimes(r);
-    ASSERT_EQ(ts.size(), 2u);
-    auto during = r.dump(ts[0]);
-    auto later = r.dump(ts[1]);
-    size_t n1 = countNodes(during, "Particles", "changedone.plist"), n2 = countNodes(later, "Particles");
-    EXPECT_GT(n1, 0u);
-    EXPECT_LT(n1, 120u) << "the early ones are already gone during the rub";
-    EXPECT_EQ(n2, 0u) << "finished sparkles remove themselves";
+    ASSERT_EQ(ts.size(), 3u);
+    EXPECT_EQ(countNodes(r.dump(ts[0]), "Particles", "changedone.plist"), 5u) << "one sparkle per move";
+    size_t during = countNodes(r.dump(ts[1]), "Particles", "changedone.plist");
+    EXPECT_GT(during, 0u);
+    EXPECT_LT(during, 120u) << "the early ones are already gone during the rub";
+    EXPECT_EQ(countNodes(r.dump(ts[2]), "Particles"), 0u) << "finished sparkles remove themselves";
+    // Sparkles sit on the cover (same z, added after it).
+    auto first = r.dump(ts[0]);
+    size_t spark = findNode(first, "Particles", "changedone.plist");
+    ASSERT_NE(spark, std::string::npos);
+    EXPECT_EQ(first[spark].get("z"), "2");
 }
 
 TEST(MagicDrawClock, LogsTheMinuteEveryMinute) {
