@@ -212,6 +212,9 @@ int run(int argc, char** argv) {
         },
         *app);
 
+    const double ran = msSince(t0) / 1000.0;
+    log("desktop: %llu frames in %.1f s", director->getFrameCount(), ran);
+
     // Silence first, then the scenes, then the window.
     Audio::setBackend(nullptr);
     audio.close();

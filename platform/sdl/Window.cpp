@@ -179,7 +179,16 @@ bool Window::askToLeave() {
         {0, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
     };
+    // The game's own colours (cream, navy, sun yellow) where the platform draws the box itself.
+    const SDL_MessageBoxColorScheme colours{{
+        {0xFF, 0xF6, 0xE0},  // background
+        {0x2B, 0x2D, 0x42},  // text
+        {0x2B, 0x2D, 0x42},  // button border
+        {0xFF, 0xD2, 0x3F},  // button background
+        {0xFF, 0x9F, 0x1C},  // button selected
+    }};
     SDL_MessageBoxData box{};
+    box.colorScheme = &colours;
     box.flags = SDL_MESSAGEBOX_INFORMATION;
     box.window = window_;
     box.title = "Playroom";
