@@ -23,7 +23,7 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-EGLDisplay openDisplay() {
+EGLDisplay platformDisplay() {
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (hasExtension(client, "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay =
@@ -36,6 +36,21 @@ EGLDisplay openDisplay() {
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
+// One display for the process, initialised once and never terminated:
+// terminating unloads Mesa's driver, which leaves some of its memory behind
+// each time, and initialising again costs as much as the first time.
+EGLDisplay openDisplay(EGLint& major, EGLint& minor) {
+    static EGLint maj = 0, min = 0;
+    static EGLDisplay d = [] {
+        EGLDisplay dd = platformDisplay();
+        if (dd != EGL_NO_DISPLAY && !eglInitialize(dd, &maj, &min)) dd = EGL_NO_DISPLAY;
+        return dd;
+    }();
+    major = maj;
+    minor = min;
+    return d;
+}
+
 }  // namespace
 
 std::unique_ptr<Offscreen> Offscreen::create(int width, int height, std::string& error) {
@@ -46,9 +61,9 @@ std::unique_ptr<Offscreen> Offscreen::create(int width, int height, std::string&
     std::unique_ptr<Offscreen> o(new Offscreen());
     o->width_ = width;
     o->height_ = height;
-    EGLDisplay d = openDisplay();
     EGLint major = 0, minor = 0;
-    if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+    EGLDisplay d = openDisplay(major, minor);
+    if (d == EGL_NO_DISPLAY) {
         error = engine::format("no EGL display (EGL error 0x%x)", eglGetError());
         return nullptr;
     }
@@ -127,8 +142,6 @@ Offscreen::~Offscreen() {
     eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(d, static_cast<EGLContext>(context_));
     if (surface_) eglDestroySurface(d, static_cast<EGLSurface>(surface_));
-    eglTerminate(d);
-    eglReleaseThread();
 }
 
 bool Offscreen::makeCurrent() {

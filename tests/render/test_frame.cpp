@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "engine/Director.h"
@@ -177,8 +178,19 @@ TEST(HeadlessScreenshot, WritesTheCurrentFrameAtTheWindowSize) {
         EXPECT_EQ(p.width, 640) << f;
         EXPECT_EQ(p.height, 480) << f;
     }
-    // The rays turn between the two shots.
-    EXPECT_NE(slurp(a), slurp(b));
+    // A real picture of the screen, not an empty frame.
+    auto bytes = slurp(a);
+    std::vector<unsigned char> png(bytes.begin(), bytes.end());
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(TextureCache::decode(png, w, h, px));
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        EXPECT_EQ(px[i + 3], 255) << "the screen is opaque";
+        colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
+        if (px[i + 3] != 255) break;
+    }
+    EXPECT_GT(colours.size(), 16u);
     std::remove(a.c_str());
     std::remove(b.c_str());
 }
