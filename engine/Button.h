@@ -12,7 +12,7 @@ namespace engine {
 
 class Event;
 class EventListenerTouchOneByOne;
-class Texture;
+struct Texture;
 class Touch;
 
 class Button : public Node {
