@@ -18,6 +18,9 @@
 #ifdef __ANDROID__
 #include <android/log.h>
 #endif
+#ifdef PLAYROOM_ANDROID_GL
+#include "platform/gl/GlRenderer.h"
+#endif
 
 using namespace engine;
 
@@ -39,6 +42,25 @@ std::optional<std::string> text(JNIEnv* env, jstring s) {
     env->ReleaseStringUTFChars(s, chars);
     return out;
 }
+
+#ifdef PLAYROOM_ANDROID_GL
+// Draws into the surface's GL ES 2 context, current on the calling (GL) thread.
+// The director holds the renderer once it has been made.
+void useSurface(int width, int height) {
+    Director* director = Director::getInstance();
+    if (auto* renderer = dynamic_cast<playroom::gl::GlRenderer*>(director->getRenderer())) {
+        renderer->setDrawableSize(width, height);
+        return;
+    }
+    auto* renderer = new playroom::gl::GlRenderer(width, height);
+    if (renderer->ok()) {
+        director->setRenderer(renderer);
+    } else {
+        log("no GL renderer: %s", renderer->error().c_str());
+        delete renderer;
+    }
+}
+#endif
 
 // The host the game calls while the library is loaded.
 playroom::android::JniHost& bridgeHost() {
@@ -89,6 +111,9 @@ JNIEXPORT jintArray JNICALL Java_app_playroom_PlayroomActivity_nativeGLContextAt
 JNIEXPORT void JNICALL Java_app_playroom_PlayroomActivity_nativeSurfaceChanged(JNIEnv*, jclass, jint width,
                                                                               jint height) {
     if (width <= 0 || height <= 0) return;
+#ifdef PLAYROOM_ANDROID_GL
+    useSurface(width, height);
+#endif
     Size frame{static_cast<float>(width), static_cast<float>(height)};
     Director* director = Director::getInstance();
     if (GLView* view = director->getOpenGLView()) view->setFrameSize(frame);

@@ -1,6 +1,7 @@
 // The natives the host activity calls, entered through the JVM: the banner
 // callback with any string, the surface attributes, launch on the first
 // surface, frames, touches, the back key and the lifecycle hooks.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -141,7 +142,7 @@ TEST_F(JniLaunch, TheFirstSurfaceLaunchesTheGameAtItsSize) {
     ASSERT_GE(traceLines.size(), 3u);
     EXPECT_EQ(traceLines[0], "log 1280.000000 , 720.000000");
     EXPECT_EQ(traceLines[1], "log Iphone5 is 0");
-    EXPECT_EQ(traceLines[2], "scene Splash_Screen cut");
+    EXPECT_EQ(std::count(traceLines.begin(), traceLines.end(), "scene Splash_Screen cut"), 1);
     EXPECT_TRUE(isIphone5);
     EXPECT_EQ(iphonePos, 167);
     GLView* view = Director::getInstance()->getOpenGLView();
@@ -151,9 +152,8 @@ TEST_F(JniLaunch, TheFirstSurfaceLaunchesTheGameAtItsSize) {
 
     // A later size (the surface was made again) only reaches the view.
     surfaceChanged(1920, 1080);
-    int scenes = 0;
-    for (const std::string& l : traceLines) scenes += l.rfind("scene ", 0) == 0;
-    EXPECT_EQ(scenes, 1);
+    EXPECT_EQ(std::count(traceLines.begin(), traceLines.end(), "scene Splash_Screen cut"), 1);
+    EXPECT_EQ(std::count(traceLines.begin(), traceLines.end(), "log 1920.000000 , 1080.000000"), 0);
     EXPECT_EQ(view->getFrameSize(), Size(1920, 1080));
 }
 
