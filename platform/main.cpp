@@ -5,6 +5,7 @@
 #include "platform/headless/Headless.h"
 #ifdef PLAYROOM_HAVE_DESKTOP
 #include "platform/sdl/Desktop.h"
+#include "platform/sdl/Sound.h"
 #endif
 #ifdef PLAYROOM_HAVE_GL_HEADLESS
 #include "platform/gl/Offscreen.h"
@@ -14,6 +15,12 @@ int main(int argc, char** argv) {
 #ifdef PLAYROOM_HAVE_GL_HEADLESS
     // Installed here: a static initialiser in the GL library would be dropped by the linker.
     playroom::headless::setRendererFactory(playroom::gl::createHeadlessRenderer);
+#endif
+#ifdef PLAYROOM_HAVE_DESKTOP
+    // Headless runs can check sounds with the desktop's decoder.
+    playroom::headless::setSoundDecodeCheck([](const std::string& path, std::string& error) {
+        return playroom::desktop::decodeMp3(path, error) != nullptr;
+    });
 #endif
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0) return playroom::headless::run(argc, argv);

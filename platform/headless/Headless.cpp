@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "app/GameState.h"
 #include "app/Host.h"
 #include "app/Navigation.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
@@ -25,6 +27,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/SoftwareRenderer.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/Script.h"
 
 using namespace engine;
@@ -47,6 +50,31 @@ public:
         trace("host", method);
         return true;
     }
+};
+
+SoundDecodeCheck& soundDecodeCheck() {
+    static SoundDecodeCheck f;
+    return f;
+}
+
+// Silence that still decodes every sound once, so a broken file is logged
+// (once, naming it) as on the desktop.
+class DecodingSilence : public AudioBackend {
+public:
+    void preload(const std::string&) override {}
+    void play(int, const std::string& path) override {
+        if (!checked_.insert(path).second) return;
+        std::string error;
+        if (!soundDecodeCheck()(path, error))
+            FileUtils::reportBrokenAsset(path.substr(path.rfind('/') + 1), ("sound cannot be decoded: " + error).c_str());
+    }
+    void stop(int) override {}
+    void stopAll() override {}
+    void pauseAll() override {}
+    void resumeAll() override {}
+
+private:
+    std::set<std::string> checked_;
 };
 
 bool isDirectory(const std::string& p) {
@@ -75,13 +103,15 @@ void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
 int usage() {
     std::fprintf(stderr,
                  "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
-                 "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]...\n");
+                 "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
+                 "       [--monkey EVENTS [--monkey-verbose]]\n");
     return 2;
 }
 
 }  // namespace
 
 void setRendererFactory(RendererFactory f) { rendererFactory() = std::move(f); }
+void setSoundDecodeCheck(SoundDecodeCheck f) { soundDecodeCheck() = std::move(f); }
 
 std::string describeNode(const Node* n, int depth) {
     Vec2 p = n->getPosition(), a = n->getAnchorPoint();
@@ -116,6 +146,8 @@ int run(int argc, char** argv) {
     std::string scriptPath, assets, dataDir, startScreen;
     std::vector<std::pair<std::string, int>> sets;
     TraceHost host;
+    long long monkeyEvents = 0;
+    bool monkeyVerbose = false, decodeSounds = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -161,6 +193,18 @@ int run(int argc, char** argv) {
                 return 2;
             }
             sets.emplace_back(nv.substr(0, nv.find('=')), value);
+        } else if (a == "--monkey") {
+            // The random player: this many events after the script.
+            char* end = nullptr;
+            if (!(v = next()) || (monkeyEvents = std::strtoll(v, &end, 10), *end != '\0') || monkeyEvents < 1 ||
+                monkeyEvents > 1000000000LL) {
+                std::fprintf(stderr, "playroom: --monkey wants a number of events from 1 to 10^9\n");
+                return 2;
+            }
+        } else if (a == "--monkey-verbose") {
+            monkeyVerbose = true;
+        } else if (a == "--decode-sounds") {
+            decodeSounds = true;
         } else if (a == "--host-lacks") {
             if (!(v = next())) return usage();
             std::stringstream ss(v);
@@ -221,9 +265,19 @@ int run(int argc, char** argv) {
     FileUtils::setWritableDir(dataDir);
     Random::seed(seed);
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    setTraceSink([](double t, const std::string& kind, const std::string& details) {
-        std::printf("%.3f %s %s\n", t, kind.c_str(), details.c_str());
-    });
+    std::unique_ptr<Monkey> monkey;
+    if (monkeyEvents > 0) {
+        monkey = std::make_unique<Monkey>(seed, monkeyVerbose);
+        setTraceSink([m = monkey.get()](double t, const std::string& kind, const std::string& details) {
+            m->onTrace(t, kind, details);
+        });
+    } else {
+        setTraceSink([](double t, const std::string& kind, const std::string& details) {
+            std::printf("%.3f %s %s\n", t, kind.c_str(), details.c_str());
+        });
+    }
+    DecodingSilence silence;
+    if ((decodeSounds || monkey) && soundDecodeCheck()) Audio::setBackend(&silence);
     setHost(&host);
     GLView::setFactory([width, height](const std::string& name) {
         return new GLView(name, {static_cast<float>(width), static_cast<float>(height)});
@@ -290,7 +344,15 @@ int run(int argc, char** argv) {
             }
         }
     }
+    if (monkey && status == 0) {
+        Monkey::Hooks hooks;
+        hooks.frame = frame;
+        hooks.touch = [](EventDispatcher::TouchPhase phase, int finger, float x, float y) { touch(phase, finger, x, y); };
+        hooks.app = app;
+        status = monkey->run(monkeyEvents, hooks);
+    }
     std::fflush(stdout);
+    Audio::setBackend(nullptr);
     Director::getInstance()->setRenderer(nullptr);
     Director::getInstance()->reset();
     delete renderer;
