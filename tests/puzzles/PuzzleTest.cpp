@@ -4,21 +4,6 @@
 
 namespace puzzletest {
 
-RunResult play(const std::string& screen, const std::string& script, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--start", screen});
-    RunResult r = testsupport::run(script, args);
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        if (r.lines[i].kind == "scene" && r.lines[i].details == screen + " cut") {
-            r.lines.erase(r.lines.begin(), r.lines.begin() + static_cast<long>(i) + 1);
-            return r;
-        }
-    }
-    r.lines.clear();
-    r.err += "\n(no scene line for " + screen + ")";
-    r.status = r.status == 0 ? -2 : r.status;
-    return r;
-}
-
 std::string at(float x, float y) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f %.2f", static_cast<double>(x), static_cast<double>(y));

@@ -18,7 +18,7 @@ constexpr double kFrame = 1.0 / 60;
 
 // Runs `script` on `screen` (started directly, cut) with `args` and keeps only
 // the trace from that screen's start on.
-RunResult play(const std::string& screen, const std::string& script, std::vector<std::string> args = {});
+using testsupport::runScreen;
 
 // "X Y" for a script line, and script lines built from it.
 std::string at(float x, float y);

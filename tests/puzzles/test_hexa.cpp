@@ -19,7 +19,7 @@ const std::pair<float, float> kTray[3] = {{850, 595}, {850, 405}, {850, 215}};
 RunResult hexa(int picture, const std::string& script, int seed = kSeed, std::vector<std::string> more = {}) {
     std::vector<std::string> a = {"--set", "sublevel=" + std::to_string(picture), "--seed", std::to_string(seed)};
     a.insert(a.end(), more.begin(), more.end());
-    return play("hexa_Puzzle", script, a);
+    return runScreen("hexa_Puzzle", script, a);
 }
 
 struct Pieces {

@@ -18,7 +18,7 @@ constexpr double kAfterIntro = 2.1;
 RunResult jigsaw(const std::string& script, int seed = kSeed, std::vector<std::string> more = {}) {
     std::vector<std::string> a = {"--set", "sublevel=" + std::to_string(kPicture), "--seed", std::to_string(seed)};
     a.insert(a.end(), more.begin(), more.end());
-    return play("Puzzle", script, a);
+    return runScreen("Puzzle", script, a);
 }
 
 // The six pieces (z-order other than the placed copies' 6), by number.

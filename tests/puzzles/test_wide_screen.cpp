@@ -6,7 +6,7 @@ using namespace puzzletest;
 
 TEST(PuzzleWideScreen, SqueezesTheLayerAndMovesTheHomeButton) {
     for (const char* screen : {"Puzzle", "hexa_Puzzle", "Memory_View"}) {
-        auto r = play(screen, wait(0.1) + "dump\n", {"--size", "1280x720", "--set", "sublevel=2"});
+        auto r = runScreen(screen, wait(0.1) + "dump\n", {"--size", "1280x720", "--set", "sublevel=2"});
         ASSERT_EQ(r.status, 0) << r.err;
         auto dump = r.dump();
         ASSERT_FALSE(dump.empty()) << screen;
@@ -20,14 +20,14 @@ TEST(PuzzleWideScreen, SqueezesTheLayerAndMovesTheHomeButton) {
 
 // A card at x in the layer is drawn at 512 + (x - 512) * 0.75.
 TEST(PuzzleWideScreen, TouchesFollowTheSqueeze) {
-    auto first = play("Memory_View", wait(0.1) + "dump\n", {"--size", "1280x720", "--seed", "3"});
+    auto first = runScreen("Memory_View", wait(0.1) + "dump\n", {"--size", "1280x720", "--seed", "3"});
     NodeLine card;
     for (auto& n : pictures(first.dump(), "Jig_Puzz_Thumb_"))
         if (n.x() > 600) card = n;  // a card away from the centre line
     ASSERT_FALSE(card.fields.empty());
     float y = card.y() - card.height() / 2;
     float drawnX = 512 + (card.x() - 512) * 0.75f;
-    auto r = play("Memory_View", wait(0.1) + tap(drawnX, y) + wait(0.1), {"--size", "1280x720", "--seed", "3"});
+    auto r = runScreen("Memory_View", wait(0.1) + tap(drawnX, y) + wait(0.1), {"--size", "1280x720", "--seed", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(played(r), std::vector<std::string>{"touch_sound.mp3"});
     EXPECT_EQ(logs(r, "Vec2(").size(), 1u);
