@@ -22,8 +22,9 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 TextureReleaseHook& releaseHook() {
-    static TextureReleaseHook h;
-    return h;
+    // Never destroyed: textures held in other statics may still report at exit.
+    static auto* h = new TextureReleaseHook;
+    return *h;
 }
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
