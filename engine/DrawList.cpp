@@ -123,7 +123,7 @@ void trimLabelCache() {
     auto& cache = labelCache();
     if (cache.size() < 64) return;
     for (auto it = cache.begin(); it != cache.end();)
-        it = labelClock() - it->second->lastUse > 600 ? cache.erase(it) : std::next(it);
+        it = labelClock() - it->second->lastUse > 180 ? cache.erase(it) : std::next(it);
 }
 
 void pushQuad(DrawList& out, Texture* tex, const Affine& m, float w, float h, Color4B color, BlendFunc blend,
