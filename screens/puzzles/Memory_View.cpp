@@ -102,8 +102,8 @@ void Memory_View::addCards() {
         Sprite* cover = Sprite::create("Memory_Top.png");
         cover->setTag(kCoverTag);
         cover->setAnchorPoint({0.5f, 1.f});
-        Size face_size = card->getContentSize();
-        cover->setPosition(face_size.width / 2 - 2, face_size.height);
+        Size faceSize = card->getContentSize();
+        cover->setPosition(faceSize.width / 2 - 2, faceSize.height);
         card->addChild(cover);
 
         card->setPosition(positions_[static_cast<size_t>(k)]);
