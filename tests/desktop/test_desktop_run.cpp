@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,7 @@ TEST(DesktopRun, TheWindowedGameLaunchesPlaysAndEndsCleanly) {
 
     // The splash screen's tune went through the mixer to the audio output.
     std::string raw = slurp(audio);
+    std::remove(audio.c_str());
     ASSERT_GT(raw.size(), 44100u * 8) << "at least a second of output";
     std::vector<float> samples(raw.size() / sizeof(float));
     std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
