@@ -64,20 +64,24 @@ GLenum glFactor(BlendFactor f) {
     return GL_ONE;
 }
 
+// A shader or program that did not build: its log as the error, the object deleted.
+template <class GetIv, class GetLog, class Delete>
+bool built(GLuint obj, GLenum status, GetIv getIv, GetLog getLog, Delete del, const char* what, std::string& error) {
+    GLint ok = 0;
+    getIv(obj, status, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    getLog(obj, sizeof log - 1, nullptr, log);
+    error = std::string(what) + ": " + log;
+    del(obj);
+    return false;
+}
+
 GLuint compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    return built(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "shader", error) ? s : 0;
 }
 
 bool sameBatch(const DrawQuad& a, const DrawQuad& b) {
@@ -102,15 +106,7 @@ GlRenderer::GlRenderer(int w, int h) : width_(w), height_(h) {
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-        error_ = std::string("program: ") + log;
-        glDeleteProgram(p);
-        return;
-    }
+    if (!built(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "program", error_)) return;
     program_ = p;
     locScale_ = glGetUniformLocation(p, "u_scale");
     locTex_ = glGetUniformLocation(p, "u_tex");
@@ -253,6 +249,16 @@ void GlRenderer::drawList(const DrawList& list, float dw, float dh, bool clearFi
             if (i < n && sameBatch(list.quads[chunk + i], list.quads[chunk + start])) continue;
             flush(start, i - start, list.quads[chunk + start], list, sx, sy);
             start = i;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const DrawQuad& q = list.quads[chunk + i];
+            engine::Rect area(0, 0, dw, dh);
+            if (q.clip >= 0) {
+                const engine::Rect& c = list.clips[static_cast<size_t>(q.clip)];
+                float x0 = std::max(0.f, c.minX()), y0 = std::max(0.f, c.minY());
+                area = engine::Rect(x0, y0, std::max(0.f, std::min(dw, c.maxX()) - x0), std::max(0.f, std::min(dh, c.maxY()) - y0));
+            }
+            stats_.pixels += static_cast<double>(engine::coveredArea(q, area)) * sx * sy;
         }
         stats_.quads += static_cast<unsigned>(n);
     }
