@@ -13,7 +13,7 @@ namespace engine {
 
 class Action;
 class Scene;
-class Texture;
+struct Texture;
 
 class Node : public Ref {
 public:

@@ -10,6 +10,8 @@
 
 #ifdef PLAYROOM_HAVE_PUGIXML
 #include <pugixml.hpp>
+#else
+#include "engine/Plist.h"
 #endif
 
 namespace engine {
@@ -60,17 +62,21 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 
 bool ParticleSystem::loadDescription(const std::vector<unsigned char>& bytes) {
     valid_ = false;
+    std::map<std::string, std::string> kv;
 #ifdef PLAYROOM_HAVE_PUGIXML
     pugi::xml_document doc;
     if (!doc.load_buffer(bytes.data(), bytes.size())) return false;
     pugi::xml_node dict = doc.child("plist").child("dict");
     if (!dict) return false;
-    std::map<std::string, std::string> kv;
     for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
         pugi::xml_node v = k.next_sibling();
         if (!v) break;
         kv[k.child_value()] = v.child_value();
     }
+#else
+    // No XML library here (the browser build): our own property-list reader.
+    if (!readPlistDict(bytes, kv)) return false;
+#endif
     auto num = [&](const char* key, float def) {
         auto it = kv.find(key);
         if (it == kv.end()) return def;
@@ -122,10 +128,6 @@ bool ParticleSystem::loadDescription(const std::vector<unsigned char>& bytes) {
     if (tex != kv.end() && !tex->second.empty()) texture_ = TextureCache::get(tex->second);
     valid_ = true;
     return true;
-#else
-    (void)bytes;
-    return false;
-#endif
 }
 
 float ParticleSystem::rnd() {
