@@ -217,7 +217,10 @@ int run(int argc, char** argv) {
     }
 
     if (assets.empty()) {
-        assets = exeDir(argv[0]) + "/../assets";
+        // Beside the binary (a build tree), then the installed share folder, then the build's own.
+        std::string bin = exeDir(argv[0]);
+        assets = bin + "/../assets";
+        if (!isDirectory(assets) && isDirectory(bin + "/../share/playroom/assets")) assets = bin + "/../share/playroom/assets";
 #ifdef PLAYROOM_DEFAULT_ASSETS
         if (!isDirectory(assets)) assets = PLAYROOM_DEFAULT_ASSETS;
 #endif
