@@ -31,7 +31,7 @@ std::string homeDir(const Env& env) {
 }
 
 std::string defaultDataDir(const Env& env) {
-    // The base directory specification ignores relative values.
+    // The XDG base-directory rules ignore relative values.
     std::string base = nonEmpty(env, "XDG_DATA_HOME");
     if (base.empty() || base[0] != '/') base = homeDir(env) + "/.local/share";
     return base + "/playroom";
