@@ -1,7 +1,8 @@
 // What the game hears from the browser: the primary mouse button is finger
 // 0, every touch point a finger of its own; Escape and the browser's back
 // gesture are the back key. A hidden page (or one turned to portrait, where
-// the game cannot be seen as it is laid out) runs the background hook, and
+// the game cannot be seen as it is laid out, or one covered by a page of
+// ours, or left through the leave question) runs the background hook, and
 // the page coming back the foreground hook.
 #pragma once
 
@@ -18,7 +19,7 @@ class WebInput {
 public:
     enum class Phase { Start, Move, End, Cancel };
     // Why the game is away; it is in the background while any reason holds.
-    enum Away : unsigned { Hidden = 1u, Portrait = 2u, Left = 4u };
+    enum Away : unsigned { Hidden = 1u, Portrait = 2u, Left = 4u, Covered = 8u };
 
     explicit WebInput(engine::Application& app) : app_(app) {}
 
