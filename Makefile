@@ -30,8 +30,12 @@ test-asan: build-asan
 
 test: test-release test-asan
 
+# Every benchmark; the Frame/ ones give each screen's frame cost at rest and
+# at its busiest (CPU, draw calls, pixels, skipped frames). Pick some with
+# BENCH_ARGS=--benchmark_filter=Frame/ and so on.
+BENCH_ARGS ?=
 bench: build
-	./$(BUILD)/bin/playroom_bench
+	./$(BUILD)/bin/playroom_bench --benchmark_counters_tabular=true $(BENCH_ARGS)
 
 # The desktop game in a real X window under Xvfb, clicked through to an
 # instrument; screenshots, log and recorded sound in build/desktop-walk/.

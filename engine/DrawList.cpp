@@ -248,6 +248,34 @@ void collectFrame(DrawList& out, const Affine& designToTarget) {
     }
 }
 
+float coveredArea(const DrawQuad& q, const Rect& bounds) {
+    // The quad (convex: corners in the order bl, br, tr, tl) clipped to each edge of the box in turn.
+    std::vector<Vec2> poly{q.pos[0], q.pos[1], q.pos[3], q.pos[2]}, next;
+    auto clip = [&](auto inside, auto cut) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+            bool ia = inside(a), ib = inside(b);
+            if (ia) next.push_back(a);
+            if (ia != ib) next.push_back(cut(a, b));
+        }
+        poly.swap(next);
+    };
+    auto atX = [](Vec2 a, Vec2 b, float x) { return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    auto atY = [](Vec2 a, Vec2 b, float y) { return Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    const float x0 = bounds.minX(), x1 = bounds.maxX(), y0 = bounds.minY(), y1 = bounds.maxY();
+    clip([&](Vec2 p) { return p.x >= x0; }, [&](Vec2 a, Vec2 b) { return atX(a, b, x0); });
+    clip([&](Vec2 p) { return p.x <= x1; }, [&](Vec2 a, Vec2 b) { return atX(a, b, x1); });
+    clip([&](Vec2 p) { return p.y >= y0; }, [&](Vec2 a, Vec2 b) { return atY(a, b, y0); });
+    clip([&](Vec2 p) { return p.y <= y1; }, [&](Vec2 a, Vec2 b) { return atY(a, b, y1); });
+    float twice = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
 Texture* whiteTexture() {
     static Texture* t = [] {
         auto* w = new Texture();  // lives as long as the process, like the texture cache

@@ -53,6 +53,10 @@ void collectNode(const Node* node, const Affine& parentToTarget, DrawList& out);
 // (identity: the list stays in design units).
 void collectFrame(DrawList& out, const Affine& designToTarget = Affine{});
 
+// Area of the quad inside `bounds` (same space as the quad's corners): what
+// a frame costs in filled pixels once scaled to the drawable.
+float coveredArea(const DrawQuad& q, const Rect& bounds);
+
 // A 2 x 2 opaque white picture (full-screen fades, solid rectangles).
 Texture* whiteTexture();
 

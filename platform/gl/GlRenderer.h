@@ -25,6 +25,8 @@ struct FrameStats {
     unsigned drawCalls = 0;
     unsigned quads = 0;
     unsigned textureUploads = 0;
+    double pixels = 0;     // drawable pixels filled, summed over the quads (overdraw counts)
+    bool skipped = false;  // nothing changed: nothing was drawn
 };
 
 class GlRenderer : public engine::Renderer {
