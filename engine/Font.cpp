@@ -43,40 +43,45 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
     return out;
 }
 
+std::unique_ptr<Font> Font::fromBytes(std::vector<unsigned char> bytes) {
+    std::unique_ptr<Font> f(new Font());
+    f->impl_ = std::make_unique<Impl>();
+    f->impl_->data = std::move(bytes);
+    auto& d = f->impl_->data;
+    bool ok = false;
+    int offset = d.size() >= 12 ? stbtt_GetFontOffsetForIndex(d.data(), 0) : -1;
+    // stbtt_InitFont trusts the table directory; check it stays inside the file first.
+    if (offset >= 0 && static_cast<size_t>(offset) + 12 <= d.size()) {
+        size_t numTables = (static_cast<size_t>(d[offset + 4]) << 8) | d[offset + 5];
+        bool inside = static_cast<size_t>(offset) + 12 + numTables * 16 <= d.size();
+        for (size_t t = 0; inside && t < numTables; ++t) {
+            const unsigned char* e = d.data() + offset + 12 + t * 16;
+            size_t off = (size_t(e[8]) << 24) | (size_t(e[9]) << 16) | (size_t(e[10]) << 8) | e[11];
+            size_t len = (size_t(e[12]) << 24) | (size_t(e[13]) << 16) | (size_t(e[14]) << 8) | e[15];
+            if (off > d.size() || len > d.size() - off) inside = false;
+        }
+        if (inside && stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
+            stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
+            ok = f->impl_->ascent > f->impl_->descent;
+        }
+    }
+    if (!ok) f.reset();
+    return f;
+}
+
 Font* Font::get(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Font>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second.get();
-    std::unique_ptr<Font> f(new Font());
-    f->impl_ = std::make_unique<Impl>();
-    auto bytes = FileUtils::readAsset(name);
-    bool ok = false;
-    if (!bytes) {
-        FileUtils::reportBrokenAsset(name, "missing");
+    std::unique_ptr<Font> f;
+    if (auto bytes = FileUtils::readAsset(name)) {
+        f = fromBytes(std::move(*bytes));
+        if (!f) FileUtils::reportBrokenAsset(name, "not a TrueType font");
     } else {
-        f->impl_->data = std::move(*bytes);
-        auto& d = f->impl_->data;
-        int offset = d.size() >= 12 ? stbtt_GetFontOffsetForIndex(d.data(), 0) : -1;
-        // stbtt_InitFont trusts the table directory; check it stays inside the file first.
-        if (offset >= 0 && static_cast<size_t>(offset) + 12 <= d.size()) {
-            size_t numTables = (static_cast<size_t>(d[offset + 4]) << 8) | d[offset + 5];
-            bool inside = static_cast<size_t>(offset) + 12 + numTables * 16 <= d.size();
-            for (size_t t = 0; inside && t < numTables; ++t) {
-                const unsigned char* e = d.data() + offset + 12 + t * 16;
-                size_t off = (size_t(e[8]) << 24) | (size_t(e[9]) << 16) | (size_t(e[10]) << 8) | e[11];
-                size_t len = (size_t(e[12]) << 24) | (size_t(e[13]) << 16) | (size_t(e[14]) << 8) | e[15];
-                if (off > d.size() || len > d.size() - off) inside = false;
-            }
-            if (inside && stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
-                stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
-                ok = f->impl_->ascent > f->impl_->descent;
-            }
-        }
-        if (!ok) FileUtils::reportBrokenAsset(name, "not a TrueType font");
+        FileUtils::reportBrokenAsset(name, "missing");
     }
-    Font* raw = ok ? f.get() : nullptr;
-    if (ok) cache.emplace(name, std::move(f));
-    else cache.emplace(name, nullptr);
+    Font* raw = f.get();
+    cache.emplace(name, std::move(f));
     return raw;
 }
 

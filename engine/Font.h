@@ -17,6 +17,8 @@ class Font {
 public:
     // Null if the file is missing or is not a TrueType font (one log line).
     static Font* get(const std::string& name);
+    // A font from the bytes of a TrueType file; null if they are not one.
+    static std::unique_ptr<Font> fromBytes(std::vector<unsigned char> bytes);
 
     struct Metrics {
         float width = 0, height = 0;  // in pixels at the given size

@@ -84,10 +84,15 @@ bool ParticleSystem::loadDescription(const std::vector<unsigned char>& bytes) {
         float v = std::strtof(it->second.c_str(), &end);
         return (end == it->second.c_str() || !std::isfinite(v)) ? def : v;
     };
+    // Whole-number keys: a value no int can hold counts as absent.
+    auto whole = [&](const char* key, int def) {
+        float v = num(key, static_cast<float>(def));
+        return v >= -2147483648.f && v < 2147483648.f ? static_cast<int>(v) : def;
+    };
     float mp = num("maxParticles", 0);
     if (mp < 1) return false;
     maxParticles_ = static_cast<int>(std::min(mp, 5000.f));
-    emitterType_ = static_cast<int>(num("emitterType", 0));
+    emitterType_ = whole("emitterType", 0);
     duration_ = num("duration", -1);
     life_ = std::max(0.f, num("particleLifespan", 1));
     lifeVar_ = num("particleLifespanVariance", 0);
@@ -121,9 +126,9 @@ bool ParticleSystem::loadDescription(const std::vector<unsigned char>& bytes) {
     rotatePerSecond_ = num("rotatePerSecond", 0);
     rotatePerSecondVar_ = num("rotatePerSecondVariance", 0);
     // Textures are premultiplied, so a source-alpha factor would apply alpha twice.
-    BlendFactor src = glFactor(static_cast<int>(num("blendFuncSource", 1)), BlendFactor::One);
+    BlendFactor src = glFactor(whole("blendFuncSource", 1), BlendFactor::One);
     if (src == BlendFactor::SrcAlpha) src = BlendFactor::One;
-    blend_ = {src, glFactor(static_cast<int>(num("blendFuncDestination", 0x0303)), BlendFactor::OneMinusSrcAlpha)};
+    blend_ = {src, glFactor(whole("blendFuncDestination", 0x0303), BlendFactor::OneMinusSrcAlpha)};
     auto tex = kv.find("textureFileName");
     if (tex != kv.end() && !tex->second.empty()) texture_ = TextureCache::get(tex->second);
     valid_ = true;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/Log.h"
@@ -66,7 +67,10 @@ std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& error
     pcm->rate = static_cast<int>(rate);
     pcm->channels = channels;
     off_t expected = mpg123_length(mh.h);
-    if (expected > 0) pcm->samples.reserve(static_cast<size_t>(expected) * static_cast<size_t>(channels));
+    // The length comes from the file's own header, which a broken file may
+    // fill with anything: reserve only what its bytes could really hold
+    // (no MP3 packs more than a few dozen samples into a byte).
+    if (expected > 0 && expected <= static_cast<off_t>(fileSize(path)) * 48) pcm->samples.reserve(static_cast<size_t>(expected) * static_cast<size_t>(channels));
     unsigned char buf[16384];
     for (;;) {
         size_t got = 0;
@@ -95,6 +99,17 @@ std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& error
     pcm->samples.resize(pcm->frames() * static_cast<size_t>(channels));
     if (pcm->frames() == 0) {
         error = "no audio in the file";
+        return nullptr;
+    }
+    // A file cut short still decodes up to the cut. Where the encoder's Info
+    // tag gave the exact length, a sound that ends more than a frame early is
+    // broken: silence and the reason rather than half a sound.
+    long delay = -1;
+    double unused = 0;
+    if (expected > 0 && mpg123_getstate(mh.h, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0 &&
+        pcm->frames() + 1152 < static_cast<size_t>(expected)) {
+        error = "the file is cut short (" + std::to_string(pcm->frames()) + " of " + std::to_string(expected) +
+                " samples)";
         return nullptr;
     }
     pcm->samples.shrink_to_fit();
