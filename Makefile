@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD := build
 ASAN := build-asan
 
-.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb
+.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb web web-assets serve-web test-web
 
 setup:
 	@./scripts/setup.sh
@@ -45,6 +45,37 @@ desktop-walk: build
 # The Debian package of the desktop game (build/playroom_*.deb).
 deb: build
 	cd $(BUILD) && cpack
+
+# The game in a browser (platform/web): build/web/ holds the page, playroom.js
+# and .wasm, the packaged assets (playroom.data), the manifest and the
+# service worker. Emscripten's tools find their node modules in NODE_PATH.
+WEB := build/web
+WEB_BUILD := build/web-build
+EMENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+# The native build's packaged assets alone (the web build packs them).
+web-assets: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	ninja -C $(BUILD) -j$(JOBS) assets
+
+web: web-assets
+	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLAYROOM_BUILD_ASSETS=OFF \
+	  -DPLAYROOM_BUILD_TESTS=OFF -DPLAYROOM_BUILD_BENCH=OFF -DPLAYROOM_ASSET_OUT=$(CURDIR)/$(BUILD)/assets \
+	  -DPLAYROOM_WEB_OUT=$(CURDIR)/$(WEB)
+	$(EMENV) ninja -C $(WEB_BUILD) -j$(JOBS)
+
+# Serves build/web on http://127.0.0.1:8080/ (PORT=... for another port).
+PORT ?= 8080
+serve-web: web
+	node platform/web/serve.mjs $(WEB) $(PORT)
+
+# The web build in headless Chromium (tests/web): screenshots and the first
+# visit's size and time in build/web-test/.
+test-web: web
+	./scripts/setup.sh tests/web/packages.txt
+	cd tests/web && npm ci --no-audit --no-fund
+	cd tests/web && PLAYROOM_WEB_DIR=$(CURDIR)/$(WEB) PLAYROOM_WEB_TEST_OUT=$(CURDIR)/build/web-test \
+	  node --test --test-concurrency=1 web.test.mjs
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

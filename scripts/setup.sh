@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages the build needs (scripts/packages.txt), only
-# those that are missing. Runs apt-get as root, through sudo otherwise.
+# Installs the Debian packages the build needs (scripts/packages.txt, or the
+# lists named as arguments), only those that are missing. Runs apt-get as
+# root, through sudo otherwise.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+[ $# -gt 0 ] || set -- "$here/packages.txt"
 missing=""
-for pkg in $(grep -v '^[[:space:]]*#' "$here/packages.txt" | tr -s ' \t' '\n' | sed '/^$/d'); do
+for pkg in $(cat "$@" | grep -v '^[[:space:]]*#' | tr -s ' \t' '\n' | sed '/^$/d'); do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   case "$status" in
     *" installed") ;;

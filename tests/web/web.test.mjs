@@ -1,0 +1,366 @@
+// The web build in headless Chromium with a touch screen: the first visit
+// (tap to play, the typical road to an instrument by touch, playing it), the
+// leave question, the about page, the browser's back gesture, a wide screen,
+// and a second visit without a network. The game's trace comes on the
+// console; a test reads it there.
+//
+//   make test-web       (builds build/web first)
+//   PLAYROOM_WEB_DIR=... CHROMIUM=... node --test web.test.mjs
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../platform/web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webDir = path.resolve(process.env.PLAYROOM_WEB_DIR || path.join(here, '..', '..', 'build', 'web'));
+const outDir = path.resolve(process.env.PLAYROOM_WEB_TEST_OUT || path.join(here, '..', '..', 'build', 'web-test'));
+
+// Chromium as the machine has it: a setting, else the first on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      try {
+        if (statSync(p).isFile()) return p;
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+// Without the background services Chromium would try the network at start.
+const CHROMIUM_ARGS = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
+  '--no-first-run', '--disable-quic'];
+
+let server, profile;
+
+before(async () => {
+  assert.ok(existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir}: run make web`);
+  mkdirSync(outDir, { recursive: true });
+  server = await startServer(webDir, 0);
+  profile = mkdtempSync(path.join(tmpdir(), 'playroom-web-'));
+});
+
+after(() => {
+  if (server) server.server.close();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+// The console of a page: every line, the game's trace lines parsed, errors.
+function watch(page) {
+  const seen = { lines: [], trace: [], errors: [], t0: Date.now() };
+  page.on('console', (m) => {
+    const text = m.text();
+    const at = Date.now() - seen.t0;
+    seen.lines.push({ type: m.type(), text, at });
+    if (m.type() === 'error') seen.errors.push(text);
+    const t = /^(\d+\.\d{3}) (\S+) (.*)$/.exec(text);
+    if (t) seen.trace.push({ t: Number(t[1]), kind: t[2], details: t[3], at });
+  });
+  page.on('pageerror', (e) => seen.errors.push('page error: ' + e.message));
+  return seen;
+}
+
+// One browser with its own profile (a disk cache and a service worker that
+// stay between the tests, as on a family's tablet).
+async function openBrowser(viewport, scale, dir = profile) {
+  const context = await chromium.launchPersistentContext(dir, {
+    executablePath: findChromium(), headless: true, args: CHROMIUM_ARGS,
+    viewport, deviceScaleFactor: scale, hasTouch: true, isMobile: false,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const seen = watch(page);
+  const cdp = await context.newCDPSession(page);
+  return { context, page, seen, cdp, viewport };
+}
+
+// Waits for a trace line after index `from`; returns its index.
+async function waitTrace(b, kind, details, { from = 0, timeout = 15000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const i = b.seen.trace.findIndex((l, n) => n >= from && l.kind === kind &&
+      (details instanceof RegExp ? details.test(l.details) : l.details === details));
+    if (i >= 0) return i;
+    if (Date.now() > end) {
+      const tail = b.seen.trace.slice(-15).map((l) => `${l.t} ${l.kind} ${l.details}`).join('\n');
+      throw new Error(`no trace line "${kind} ${details}" within ${timeout} ms; last lines:\n${tail}`);
+    }
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Design units (1024 x 768, origin bottom left) to CSS pixels of the page.
+function css(b, x, y) {
+  return { x: (x * b.viewport.width) / 1024, y: ((768 - y) * b.viewport.height) / 768 };
+}
+async function touches(b, type, points) {
+  await b.cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+// A finger down, a moment, up: as a child taps.
+async function tap(b, x, y) {
+  const p = css(b, x, y);
+  await touches(b, 'touchStart', [{ ...p, id: 1 }]);
+  await pause(40);
+  await touches(b, 'touchEnd', []);
+}
+// A swipe in design units, in `steps` moves about a frame apart.
+async function swipe(b, x1, y1, x2, y2, steps = 10) {
+  await touches(b, 'touchStart', [{ ...css(b, x1, y1), id: 1 }]);
+  for (let i = 1; i <= steps; i++) {
+    await pause(16);
+    await touches(b, 'touchMove', [{ ...css(b, x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps), id: 1 }]);
+  }
+  await touches(b, 'touchEnd', []);
+}
+async function shoot(b, name, minBytes = 40000) {
+  const file = path.join(outDir, name);
+  await b.page.screenshot({ path: file });
+  // A blank or black frame packs into a few kilobytes; a drawn screen does not.
+  assert.ok(statSync(file).size > minBytes, `${name} looks empty (${statSync(file).size} bytes)`);
+  return file;
+}
+function sceneLines(b, from = 0) {
+  return b.seen.trace.slice(from).filter((l) => l.kind === 'scene').map((l) => l.details);
+}
+function assertNoErrors(b) {
+  assert.deepEqual(b.seen.errors, [], 'errors on the console');
+}
+// Loads the page and taps the picture; resolves on the title screen.
+async function tapToPlay(b) {
+  b.seen.t0 = Date.now();
+  await b.page.goto(`http://127.0.0.1:${server.port}/`);
+  await b.page.waitForSelector('#start', { state: 'visible' });
+  await tap(b, 512, 384);
+  return waitTrace(b, 'scene', 'Start_Screen cut', { timeout: 30000 });
+}
+
+test('first visit: tap to play, the typical road to the piano by touch, and playing it', async (t) => {
+  server.stats.reset();
+  const b = await openBrowser({ width: 1024, height: 768 }, 2);
+  try {
+    b.seen.t0 = Date.now();
+    await b.page.goto(`http://127.0.0.1:${server.port}/`);
+    await b.page.waitForSelector('#start', { state: 'visible' });
+    await shoot(b, 'web-tap-to-play.png');
+    const tapAt = Date.now() - b.seen.t0;
+    await tap(b, 512, 384);
+
+    // Launch as on a device: the loading screen, the title 2.5 s later.
+    const title = await waitTrace(b, 'scene', 'Start_Screen cut', { timeout: 30000 });
+    const titleAt = b.seen.trace[title].at;
+    assert.ok(b.seen.trace.some((l) => l.kind === 'log' && l.details === 'main'), 'the native entry logs "main"');
+    assert.ok(b.seen.trace.some((l) => l.kind === 'log' && l.details === '2048.000000 , 1536.000000'),
+      'the frame size is the canvas in device pixels');
+    assert.ok(await b.page.locator('#start').isHidden(), 'the tap-to-play picture is gone');
+    await pause(400);
+    await shoot(b, 'web-title.png');
+
+    // 1. The play button; the activity chooser fades in.
+    let from = b.seen.trace.length;
+    await tap(b, 332, 284);
+    await waitTrace(b, 'log', 'Vec2(332.00,284.00)', { from });
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
+    await pause(1200);
+    // 2. Six swipes to page 7, the instruments; each page turn clicks.
+    from = b.seen.trace.length;
+    for (let i = 0; i < 6; i++) {
+      await swipe(b, 600, 400, 500, 400);
+      await pause(500);
+    }
+    const clicks = b.seen.trace.slice(from).filter((l) => l.kind === 'sound' && /^play Button_Clik\.mp3/.test(l.details));
+    assert.equal(clicks.length, 6, 'six page turns');
+    // 3.-4. The thumbnail in the middle, the loading screen, the instrument chooser.
+    from = b.seen.trace.length;
+    await tap(b, 512, 400);
+    await waitTrace(b, 'log', 'Press Thumb', { from });
+    await waitTrace(b, 'scene', 'Splash_Screen fade 0.5', { from });
+    await waitTrace(b, 'scene', 'Music_Level fade 0.5', { from, timeout: 8000 });
+    await pause(1200);
+    // 5. One swipe to the piano, a tap: no advertisement, then the piano.
+    await swipe(b, 600, 400, 500, 400);
+    await pause(500);
+    from = b.seen.trace.length;
+    await tap(b, 512, 400);
+    const ad = await waitTrace(b, 'host', 'showFullAd', { from });
+    const piano = await waitTrace(b, 'scene', 'Make_Piano fade 0.5', { from });
+    assert.ok(ad < piano, 'the host is asked first and the scene changes at once');
+    assert.ok(await b.page.locator('.cover:not([hidden])').count() === 0, 'no advertisement or cover shows');
+    await pause(1200);
+
+    // Playing: one key, then two fingers at once on two others.
+    from = b.seen.trace.length;
+    await tap(b, 213, 270);
+    await waitTrace(b, 'sound', /^play Piano_1\.mp3 #\d+$/, { from });
+    await pause(60);
+    const heard = await b.page.evaluate(() => ({
+      state: PlayroomPage.audio.ctx.state, voices: PlayroomPage.audio.voices.size,
+    }));
+    assert.equal(heard.state, 'running', 'the first tap started the audio');
+    assert.ok(heard.voices >= 1, 'the note plays through Web Audio');
+    await shoot(b, 'web-piano.png');
+    from = b.seen.trace.length;
+    await touches(b, 'touchStart', [{ ...css(b, 463, 270), id: 1 }]);
+    await touches(b, 'touchStart', [{ ...css(b, 463, 270), id: 1 }, { ...css(b, 713, 270), id: 2 }]);
+    await pause(50);
+    await touches(b, 'touchEnd', []);
+    await waitTrace(b, 'sound', /^play Piano_3\.mp3/, { from });
+    await waitTrace(b, 'sound', /^play Piano_5\.mp3/, { from });
+
+    // The back key (Escape) back to the instrument chooser; the browser's
+    // back gesture from there to the activity chooser.
+    from = b.seen.trace.length;
+    await b.page.keyboard.press('Escape');
+    await waitTrace(b, 'scene', /^Music_Level /, { from });
+    await pause(800);
+    from = b.seen.trace.length;
+    await b.page.evaluate(() => history.back());
+    await waitTrace(b, 'scene', /^Level_Screen /, { from });
+    assert.equal(new URL(b.page.url()).pathname, '/', 'still on the game page');
+
+    assertNoErrors(b);
+
+    // What the first visit cost: everything the offline copy keeps is in.
+    await b.page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      const keys = await caches.keys();
+      if (!reg.active || !keys.length) return false;
+      const cache = await caches.open(keys[0]);
+      return (await cache.keys()).length >= 13;
+    }, null, { timeout: 30000 });
+    const byKind = {};
+    for (const r of server.stats.requests) {
+      const ext = path.extname(r.url.split('?')[0]) || '.html';
+      byKind[ext] = (byKind[ext] || 0) + r.bytes;
+    }
+    const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
+    const ready = b.seen.lines.find((l) => /^web: ready to play/.test(l.text));
+    const report = [
+      `first visit: ${mb(server.stats.bytes)} in ${server.stats.requests.length} requests ` +
+        `(wasm ${mb(byKind['.wasm'] || 0)}, js ${mb(byKind['.js'] || 0)}, assets ${mb(byKind['.data'] || 0)}, ` +
+        `other ${mb(server.stats.bytes - (byKind['.wasm'] || 0) - (byKind['.js'] || 0) - (byKind['.data'] || 0))})`,
+      `page opened to ready to play: ${ready ? ready.text.replace(/^web: /, '') : '?'}`,
+      `page opened to tap: ${tapAt} ms; tap to title screen: ${titleAt - tapAt} ms (2.5 s of it the loading screen's wait)`,
+    ];
+    for (const line of report) t.diagnostic(line);
+    writeFileSync(path.join(outDir, 'measurements.txt'), report.join('\n') + '\n');
+  } finally {
+    await b.context.close();
+  }
+});
+
+test('the leave question, the about page and leaving are the page\'s own', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await tapToPlay(b);
+    await pause(300);
+    // The back key on the title screen asks; Escape on the question is "keep playing".
+    let from = b.seen.trace.length;
+    await b.page.keyboard.press('Escape');
+    await waitTrace(b, 'host', 'FinishApp', { from });
+    await b.page.waitForSelector('#leave', { state: 'visible' });
+    await shoot(b, 'web-leave-question.png');
+    await b.page.keyboard.press('Escape');
+    await b.page.waitForSelector('#leave', { state: 'hidden' });
+    await waitTrace(b, 'log', 'web: leave? no', { from });
+    assert.equal(b.seen.trace.slice(from).filter((l) => l.kind === 'host').length, 1, 'the question\'s key is not the game\'s');
+
+    // The activity chooser's last page opens the about page over the game.
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
+    await pause(1200);
+    for (let i = 0; i < 7; i++) {
+      await swipe(b, 600, 400, 500, 400);
+      await pause(450);
+    }
+    from = b.seen.trace.length;
+    await tap(b, 512, 400);
+    await waitTrace(b, 'host', 'moreApps', { from });
+    await b.page.waitForSelector('#about', { state: 'visible' });
+    await waitTrace(b, 'sound', 'pauseall', { from });  // covered: the background hook
+    const frame = b.page.frameLocator('#about iframe');
+    assert.equal(await frame.locator('h1').textContent(), 'Playroom');
+    await shoot(b, 'web-about.png');
+    // The browser's back gesture closes it again; the game is still there.
+    await b.page.evaluate(() => history.back());
+    await b.page.waitForSelector('#about', { state: 'hidden' });
+    await waitTrace(b, 'sound', 'resumeall', { from });
+    assert.equal(sceneLines(b, from).length, 0, 'no scene change');
+
+    // Back to the title, asked again, and left: back to the page before.
+    from = b.seen.trace.length;
+    await b.page.keyboard.press('Escape');
+    await waitTrace(b, 'scene', /^Start_Screen /, { from });
+    await pause(300);
+    await b.page.keyboard.press('Escape');
+    await b.page.waitForSelector('#leave', { state: 'visible' });
+    await b.page.tap('#leave-yes');
+    await waitTrace(b, 'log', 'web: leave? yes', { from });
+    await b.page.waitForURL('about:blank');
+    assertNoErrors(b);
+
+    // Opened in a tab of its own there is no page before: goodbye, and again.
+    await b.page.setContent(`<a id="go" target="_blank" href="http://127.0.0.1:${server.port}/">Playroom</a>`);
+    const [tab] = await Promise.all([b.context.waitForEvent('page'), b.page.click('#go')]);
+    const own = { ...b, page: tab, cdp: await b.context.newCDPSession(tab), seen: watch(tab) };
+    await tab.waitForSelector('#start', { state: 'visible' });
+    await tap(own, 512, 384);
+    await waitTrace(own, 'scene', 'Start_Screen cut', { timeout: 30000 });
+    await pause(300);
+    await tab.keyboard.press('Escape');
+    await tab.waitForSelector('#leave', { state: 'visible' });
+    await tab.tap('#leave-yes');
+    await tab.waitForSelector('#bye', { state: 'visible' });
+    await shoot(own, 'web-goodbye.png', 15000);
+    from = own.seen.trace.length;
+    await tab.tap('#bye-again');
+    await waitTrace(own, 'sound', 'resumeall', { from });
+    assert.ok(await tab.locator('#bye').isHidden());
+    assertNoErrors(own);
+  } finally {
+    await b.context.close();
+  }
+});
+
+test('a wide screen: exact fit across the page and the wide-screen rule as on a device', async () => {
+  const b = await openBrowser({ width: 1280, height: 720 }, 1, mkdtempSync(path.join(tmpdir(), 'playroom-wide-')));
+  try {
+    await tapToPlay(b);
+    assert.ok(b.seen.trace.some((l) => l.kind === 'log' && l.details === '1280.000000 , 720.000000'));
+    await pause(400);
+    await shoot(b, 'web-title-wide.png');
+    // The title's layer is squeezed to 0.75 about the middle: the play
+    // button at design x 332 is now at 512 + (332 - 512) * 0.75 = 377.
+    const from = b.seen.trace.length;
+    await tap(b, 377, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
+    assertNoErrors(b);
+  } finally {
+    await b.context.close();
+  }
+});
+
+test('a second visit without a network starts from the offline copy', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await b.context.setOffline(true);
+    const before = server.stats.requests.length;
+    await tapToPlay(b);
+    assert.equal(server.stats.requests.length, before, 'nothing was fetched');
+    assert.ok(await b.page.evaluate(() => !!navigator.serviceWorker.controller), 'the page came from the service worker');
+    const from = b.seen.trace.length;
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
+    assertNoErrors(b);
+  } finally {
+    await b.context.close();
+  }
+});
