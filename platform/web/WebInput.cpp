@@ -95,7 +95,7 @@ void WebInput::key(bool down, const std::string& code) {
     } else if (!keysDown_.erase(code)) {
         return;
     }
-    bool back = code == "Escape" || code == "BrowserBack" || code == "GoBack";
+    bool back = code == "Escape" || code == "BrowserBack";
     EventDispatcher::get().dispatchKey(back ? engine::KeyCode::Back : engine::KeyCode::Other, down);
 }
 

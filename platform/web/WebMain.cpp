@@ -4,6 +4,7 @@
 // once the child's first tap has started audio and the screen is landscape.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,9 @@ void registerEvents() {
 int run() {
     game = new Game();  // lives as long as the page
     FileUtils::setAssetDir(kAssetDir);
+    // The page's own in-memory folder for the drawing's snapshot; the host
+    // hands it on as a download, so it need not outlive the page.
+    ::mkdir(kDataDir, 0755);
     FileUtils::setWritableDir(kDataDir);
     Random::seed((static_cast<uint64_t>(emscripten_random() * 4294967296.0) << 32) ^
                  static_cast<uint64_t>(emscripten_get_now() * 1000.0));

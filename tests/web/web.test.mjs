@@ -8,7 +8,7 @@
 //   PLAYROOM_WEB_DIR=... CHROMIUM=... node --test web.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -357,6 +357,91 @@ test('a second visit without a network starts from the offline copy', async () =
     assert.equal(server.stats.requests.length, before, 'nothing was fetched');
     assert.ok(await b.page.evaluate(() => !!navigator.serviceWorker.controller), 'the page came from the service worker');
     const from = b.seen.trace.length;
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
+    assertNoErrors(b);
+  } finally {
+    await b.context.close();
+  }
+});
+
+test('the colouring page\'s picture is downloaded when saved, and when shared where the browser has no share sheet', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await tapToPlay(b);
+    await pause(300);
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
+    await pause(1200);
+    for (let i = 0; i < 4; i++) {  // page 5, colouring
+      await swipe(b, 600, 400, 500, 400);
+      await pause(450);
+    }
+    let from = b.seen.trace.length;
+    await tap(b, 512, 400);
+    await waitTrace(b, 'scene', 'Color_Level fade 0.5', { from, timeout: 8000 });
+    await pause(1200);
+    from = b.seen.trace.length;
+    await tap(b, 512, 400);  // picture 1
+    await waitTrace(b, 'scene', 'Draw_Page fade 0.5', { from });
+    await pause(1200);
+    // The first pencil and a stroke of paint, so the picture is the child's.
+    await tap(b, 979, 630);
+    await pause(300);
+    await swipe(b, 300, 300, 700, 500, 20);
+    await pause(200);
+    await shoot(b, 'web-colouring.png');
+
+    // The side buttons at x 60, from the top: home, clear, share, eraser, save.
+    const pressFor = async (y, method) => {
+      const start = b.seen.trace.length;
+      const [download] = await Promise.all([b.page.waitForEvent('download', { timeout: 10000 }), tap(b, 60, y)]);
+      await waitTrace(b, 'host', method, { from: start });
+      const file = path.join(outDir, download.suggestedFilename());
+      await download.saveAs(file);
+      return { name: download.suggestedFilename(), bytes: readFileSync(file) };
+    };
+    for (const [y, method] of [[170, 'SaveImageToAlbum'], [390, 'ShowShareDailog']]) {
+      const { name, bytes } = await pressFor(y, method);
+      assert.match(name, /^Playroom drawing \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/, method);
+      assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG', `${method}: a PNG`);
+      // The snapshot is window-sized: IHDR holds width and height.
+      assert.equal(bytes.readUInt32BE(16), 1024, `${method}: width`);
+      assert.equal(bytes.readUInt32BE(20), 768, `${method}: height`);
+      assert.ok(bytes.length > 5000, `${method}: a picture, not an empty image`);
+    }
+    assertNoErrors(b);
+  } finally {
+    await b.context.close();
+  }
+});
+
+test('held in portrait the game waits, and goes on when the tablet is turned', async () => {
+  const b = await openBrowser({ width: 768, height: 1024 }, 1, mkdtempSync(path.join(tmpdir(), 'playroom-turn-')));
+  try {
+    await b.page.goto(`http://127.0.0.1:${server.port}/`);
+    await b.page.waitForSelector('#start', { state: 'visible' });
+    await tap(b, 512, 384);
+    await b.page.waitForSelector('#turn', { state: 'visible' });
+    await pause(800);
+    assert.equal(b.seen.trace.length, 0, 'not launched in portrait: the screens are laid out for landscape');
+    await shoot(b, 'web-turn.png', 10000);
+    b.viewport = { width: 1024, height: 768 };
+    await b.page.setViewportSize(b.viewport);
+    await waitTrace(b, 'scene', 'Splash_Screen cut');
+    assert.ok(b.seen.trace.some((l) => l.kind === 'log' && l.details === '1024.000000 , 768.000000'));
+    assert.ok(await b.page.locator('#turn').isHidden());
+    await waitTrace(b, 'scene', 'Start_Screen cut');
+    // Turned back mid-game: the picture again, the game in the background.
+    let from = b.seen.trace.length;
+    await b.page.setViewportSize({ width: 768, height: 1024 });
+    await b.page.waitForSelector('#turn', { state: 'visible' });
+    await waitTrace(b, 'sound', 'pauseall', { from });
+    from = b.seen.trace.length;
+    await b.page.setViewportSize(b.viewport);
+    await waitTrace(b, 'sound', 'resumeall', { from });
+    // The canvas follows: a tap at the play button still finds it.
+    from = b.seen.trace.length;
     await tap(b, 332, 284);
     await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
     assertNoErrors(b);

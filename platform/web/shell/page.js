@@ -336,9 +336,18 @@
 
   // The offline copy is made once the game's files are in, so that it does
   // not fetch them a second time beside the page.
+  // A newer copy waits until this page has all of its game loaded, which it
+  // has by now: then it may take over.
   function keepOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('playroom: no offline copy: ' + e));
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const update = (w) => { if (w) w.postMessage('playroom-update'); };
+      update(reg.waiting);
+      reg.addEventListener('updatefound', () => {
+        const w = reg.installing;
+        if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') update(w); });
+      });
+    }, (e) => console.warn('playroom: no offline copy: ' + e));
   }
 
   // ---- what the game calls -------------------------------------------------
