@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD := build
 ASAN := build-asan
 
-.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb web web-assets serve-web test-web
+.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
 
 setup:
 	@./scripts/setup.sh
@@ -28,7 +28,39 @@ test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest -j$(JOBS) --output-on-failure
 
-test: test-release test-asan
+test: test-release test-asan test-fuzz
+
+# The random player through the whole game: a million events (about six
+# minutes); SOAK_SEED picks another game, SOAK_EVENTS another length.
+SOAK_EVENTS ?= 1000000
+SOAK_SEED ?= 1
+soak: build
+	./$(BUILD)/bin/playroom --headless --assets $(BUILD)/assets --monkey $(SOAK_EVENTS) --seed $(SOAK_SEED)
+
+# libFuzzer targets for every loader that reads a file (clang, a project of
+# its own in fuzz/). make test runs each for a fixed count on a corpus seeded
+# from the packaged assets; make fuzz runs each for FUZZ_SECONDS, keeping what
+# it finds in build-fuzz/corpus/ (crashes as build-fuzz/corpus/KIND-crash-*).
+FUZZ := build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS := png mp3 plist font script
+build-fuzz: build
+	cmake -S fuzz -B $(FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DPLAYROOM_FUZZ_ASSETS=$(CURDIR)/$(BUILD)/assets
+	ninja -C $(FUZZ) -j$(JOBS)
+
+test-fuzz: build-fuzz
+	cd $(FUZZ) && ctest -j$(JOBS) --output-on-failure
+
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  dict=; [ -f fuzz/dict/$$t.dict ] && dict=-dict=$(CURDIR)/fuzz/dict/$$t.dict; \
+	  log=$(FUZZ)/fuzz-$$t.log; \
+	  if fuzz/run.sh $(FUZZ)/fuzz_$$t $$t $(CURDIR)/$(BUILD)/assets $(CURDIR)/fuzz $(CURDIR)/$(FUZZ)/corpus/$$t \
+	       -max_total_time=$(FUZZ_SECONDS) $$dict >$$log 2>&1; then \
+	    echo "fuzz $$t: $$(grep -h '^Done' $$log)"; \
+	  else tail -n 40 $$log; echo "fuzz $$t: failed, see $$log"; exit 1; fi; \
+	done
 
 # Every benchmark; the Frame/ ones give each screen's frame cost at rest and
 # at its busiest (CPU, draw calls, pixels, skipped frames). Pick some with
@@ -78,4 +110,4 @@ test-web: web
 	  node --test --test-concurrency=1 web.test.mjs
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

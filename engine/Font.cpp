@@ -6,6 +6,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/FileUtils.h"
+#include "engine/FontCheck.h"
 
 namespace engine {
 
@@ -60,7 +61,8 @@ std::unique_ptr<Font> Font::fromBytes(std::vector<unsigned char> bytes) {
             size_t len = (size_t(e[12]) << 24) | (size_t(e[13]) << 16) | (size_t(e[14]) << 8) | e[15];
             if (off > d.size() || len > d.size() - off) inside = false;
         }
-        if (inside && stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
+        if (inside && fontTablesFit(d, offset) && stbtt_InitFont(&f->impl_->info, d.data(), offset) &&
+            fontReadsStayInside(d, f->impl_->info)) {
             stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
             ok = f->impl_->ascent > f->impl_->descent;
         }
