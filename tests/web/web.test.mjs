@@ -295,6 +295,20 @@ test('the leave question, the about page and leaving are the page\'s own', async
     await waitTrace(b, 'sound', 'resumeall', { from });
     assert.equal(sceneLines(b, from).length, 0, 'no scene change');
 
+    // The page hidden (another app in front) and shown again: the background
+    // and foreground hooks. Headless Chromium is never hidden by itself, so
+    // the page's visibility is set as the browser would report it.
+    const setHidden = (hidden) => b.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    from = b.seen.trace.length;
+    await setHidden(true);
+    await waitTrace(b, 'sound', 'pauseall', { from });
+    await setHidden(false);
+    await waitTrace(b, 'sound', 'resumeall', { from });
+
     // Back to the title, asked again, and left: back to the page before.
     from = b.seen.trace.length;
     await b.page.keyboard.press('Escape');
