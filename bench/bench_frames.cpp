@@ -47,21 +47,29 @@ struct FrameFigures {
     bool skipped = false;
 };
 
-// Where no GL context can be had: the draw list alone, never skipped.
+// Where no GL context can be had: the draw list alone, and whether it shows
+// anything new.
 class ListOnlyRenderer : public Renderer {
 public:
     void drawFrame() override {
         DrawList list;
         collectFrame(list);
         last = {};
+        last.skipped = sameFrame(list, shown_) && !Director::getInstance()->consumeDirty();
+        if (last.skipped) return;
         last.quads = static_cast<unsigned>(list.quads.size());
         for (const DrawQuad& q : list.quads) last.pixels += coveredArea(q, Rect(0, 0, kWidth, kHeight));
+        shown_ = std::move(list);
     }
+    bool lastFrameDrawn() const override { return !last.skipped; }
     bool screenshot(const std::string&, std::string& error) override {
         error = "no screenshots here";
         return false;
     }
     FrameFigures last;
+
+private:
+    DrawList shown_;
 };
 
 // One drawing context for the whole run, as a game has one window.
@@ -97,6 +105,8 @@ private:
         if (offscreen_) {
             glRenderer_ = std::make_unique<playroom::gl::GlRenderer>(kWidth, kHeight);
             if (glRenderer_->ok()) {
+                // As the game window draws: an unchanged frame is not drawn again.
+                glRenderer_->setFrameSkipping(true);
                 gl_ = true;
                 renderer_ = glRenderer_.get();
                 return;
@@ -259,15 +269,16 @@ void swipe(Driver& d, int k) {
     if (phase == 21) d.up({to, 330});
 }
 
-// A finger holding a piece and circling with it, never letting go.
-std::function<void(Driver&, int)> carry(Vec2 grab) {
-    return [grab](Driver& d, int k) {
+// A finger holding a piece and circling with it, never letting go (nor
+// passing its place on the board, where it would snap in).
+std::function<void(Driver&, int)> carry(Vec2 grab, Vec2 centre, Vec2 radius) {
+    return [=](Driver& d, int k) {
         if (k == 0) {
             d.down(grab);
             return;
         }
         float a = static_cast<float>(k) * 0.08f;
-        d.move({512.f + 220.f * std::cos(a), 420.f + 160.f * std::sin(a)});
+        d.move({centre.x + radius.x * std::cos(a), centre.y + radius.y * std::sin(a)});
     };
 }
 
@@ -333,9 +344,9 @@ std::vector<Scenario> scenarios() {
     add({"Spelling_View", {}, 1.5, 120}, {"Spelling_View", {}, 1.5, 180, nullptr, tapRound({"Computer_btn1"}, 8)});
     for (const char* instrument : {"Drum_Play", "Make_Piano", "Xylophone", "Xophone", "Violin", "Flute"})
         add({instrument, {}, 1.5, 120}, {instrument, {}, 1.5, 180, nullptr, tapRound(kInstrumentPads, 4)});
-    add({"Puzzle", {{"sublevel", 1}}, 3.0, 120}, {"Puzzle", {{"sublevel", 1}}, 3.0, 180, nullptr, carry({136.62f, 444})});
+    add({"Puzzle", {{"sublevel", 1}}, 3.0, 120}, {"Puzzle", {{"sublevel", 1}}, 3.0, 180, nullptr, carry({136.62f, 444}, {512, 420}, {220, 160})});
     add({"hexa_Puzzle", {{"sublevel", 1}}, 3.0, 120},
-        {"hexa_Puzzle", {{"sublevel", 1}}, 3.0, 180, nullptr, carry({850, 595})});
+        {"hexa_Puzzle", {{"sublevel", 1}}, 3.0, 180, nullptr, carry({850, 595}, {850, 430}, {110, 170})});
     add({"Memory_View", {{"Memory_Count", 16}}, 1.5, 120},
         {"Memory_View", {{"Memory_Count", 16}}, 1.5, 240, solveBoard, nullptr});
     add({"Draw_Page", {{"sublevel", 1}}, 1.5, 120}, {"Draw_Page", {{"sublevel", 1}}, 1.5, 208, takePencil, colouringStroke});

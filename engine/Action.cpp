@@ -444,6 +444,13 @@ size_t ActionManager::numberOfRunningActions(const Node* target) const {
     return n;
 }
 
+bool ActionManager::hasActionsToStep() const {
+    for (auto* list : {&entries_, &added_})
+        for (auto& e : *list)
+            if (!e.dead && !e.target->isPausedByScene()) return true;
+    return false;
+}
+
 void ActionManager::step(float dt) {
     stepping_ = true;
     for (size_t i = 0; i < entries_.size(); ++i) {

@@ -386,6 +386,9 @@ public:
     void removeActionByTag(int tag, const Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActions(const Node* target) const;
+    // True while an action will step in the next frame (one on a node of a
+    // replaced scene does not): the frame loop must then run every frame.
+    bool hasActionsToStep() const;
     void step(float dt);
     void clear();
     size_t size() const;

@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include <limits>
+
 #include "engine/Action.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -123,6 +125,12 @@ void Director::mainLoop(float dt) {
     }
     if (renderer_) renderer_->drawFrame();
     ReleasePool::drain();
+}
+
+double Director::secondsToNextFrameWork() const {
+    if (!animating_) return std::numeric_limits<double>::infinity();
+    if (transitionActive_ || ActionManager::get().hasActionsToStep()) return 0;
+    return Scheduler::get().secondsToNextCall();
 }
 
 void Director::reset() {

@@ -90,9 +90,17 @@ public:
     // Drops every scene, timer, action and listener (tests, shutdown).
     void reset();
 
-    // Set by the renderer layer when something visible changed (lets idle frames skip drawing).
+    // Asks for the next frame to be drawn even if it looks unchanged (a
+    // window uncovered or resized); the renderer takes the request.
     void markDirty() { dirty_ = true; }
     bool consumeDirty() { bool d = dirty_; dirty_ = false; return d; }
+
+    // Seconds of frame time the loop may wait before the next frame has
+    // anything to do: 0 while a transition, an action or a per-frame update
+    // runs (every frame counts), the time to the next timer otherwise,
+    // infinity when nothing is pending (or the director is stopped). Input
+    // may come sooner.
+    double secondsToNextFrameWork() const;
 
 private:
     Director() = default;

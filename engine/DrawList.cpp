@@ -35,6 +35,136 @@ Color4B vertexColor(Color3B tint, float opacity) {
     return {toByte(tint.r / 255.f * a), toByte(tint.g / 255.f * a), toByte(tint.b / 255.f * a), toByte(a)};
 }
 
+// ---- which pixels a quad can touch ----------------------------------------
+// Pixel k's centre is k + 0.5. The software canvas and GL decide pixels on a
+// quad's edges differently, so culling works with pixels a quad may touch
+// (centres on or near its closed box) and pixels it surely covers (centres
+// well inside). A clip box is a scissor of whole pixels in GL.
+
+constexpr float kEdgeMargin = 0.01f;  // of a pixel: float rounding at the rasterisers' edge tests
+
+struct Span {
+    int lo = 0, hi = -1;  // pixel indices, both included
+    bool empty() const { return lo > hi; }
+    Span operator&(Span o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
+    bool within(Span o) const { return o.lo <= lo && hi <= o.hi; }
+    long long size() const { return empty() ? 0 : static_cast<long long>(hi) - lo + 1; }
+};
+
+int toPixel(float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); }
+
+Span mayTouch(float a, float b) {
+    return {toPixel(std::ceil(a - kEdgeMargin - 0.5f)), toPixel(std::floor(b + kEdgeMargin - 0.5f))};
+}
+Span surelyCovers(float a, float b) {
+    return {toPixel(std::floor(a + kEdgeMargin - 0.5f)) + 1, toPixel(std::ceil(b - kEdgeMargin - 0.5f)) - 1};
+}
+Span clipMayPass(float a, float b) { return {toPixel(std::floor(a)), toPixel(std::ceil(b)) - 1}; }
+Span clipSurelyPasses(float a, float b) { return {toPixel(std::ceil(a)), toPixel(std::floor(b)) - 1}; }
+
+struct PixelBox {
+    Span x, y;
+    bool empty() const { return x.empty() || y.empty(); }
+    long long area() const { return x.size() * y.size(); }
+};
+
+void extent(const Vec2 (&p)[4], float& x0, float& x1, float& y0, float& y1) {
+    x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+    x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+}
+
+PixelBox mayTouch(const Vec2 (&p)[4], const Rect* clip) {
+    float x0, x1, y0, y1;
+    extent(p, x0, x1, y0, y1);
+    PixelBox b{mayTouch(x0, x1), mayTouch(y0, y1)};
+    if (clip) {
+        b.x = b.x & clipMayPass(clip->minX(), clip->maxX());
+        b.y = b.y & clipMayPass(clip->minY(), clip->maxY());
+    }
+    return b;
+}
+
+bool axisAligned(const Vec2 (&p)[4]) {
+    return (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[2].x && p[1].x == p[3].x) ||
+           (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[2].y && p[1].y == p[3].y);
+}
+
+// The blends under which a source of full alpha replaces the destination.
+bool drawsOver(BlendFunc b) {
+    return (b.src == BlendFactor::One || b.src == BlendFactor::SrcAlpha) && b.dst == BlendFactor::OneMinusSrcAlpha;
+}
+
+// Leaves out, from the top down, quads that pictures above them cover, and
+// clips big pictures that are covered across a whole side to what shows.
+void hideCovered(DrawList& list, const Rect& window) {
+    const PixelBox view{mayTouch(window.minX(), window.maxX()), mayTouch(window.minY(), window.maxY())};
+    constexpr size_t kMaxOccluders = 16;
+    constexpr long long kWorthClipping = 128 * 128;  // pixels saved; fewer are not worth a draw call
+    std::vector<PixelBox> occluders;  // surely painted opaque by the quads above the one looked at
+    std::vector<uint8_t> keep(list.quads.size(), 1);
+    for (size_t i = list.quads.size(); i-- > 0;) {
+        DrawQuad& q = list.quads[i];
+        const Rect* clip = q.clip >= 0 ? &list.clips[static_cast<size_t>(q.clip)] : nullptr;
+        PixelBox whole = mayTouch(q.pos, clip);
+        whole.x = whole.x & view.x;
+        whole.y = whole.y & view.y;
+        PixelBox shows = whole;
+        for (bool changed = true; changed && !shows.empty();) {
+            changed = false;
+            for (const PixelBox& o : occluders) {
+                bool acrossX = shows.x.within(o.x), acrossY = shows.y.within(o.y);
+                if (acrossX && acrossY) {
+                    shows.x = {};
+                    break;
+                }
+                if (!acrossX && !acrossY) continue;
+                // A band across the whole width (or height) cuts off one end.
+                Span& s = acrossX ? shows.y : shows.x;
+                const Span& c = acrossX ? o.y : o.x;
+                if (c.lo <= s.lo && c.hi >= s.lo) s.lo = c.hi + 1, changed = true;
+                else if (c.hi >= s.hi && c.lo <= s.hi) s.hi = c.lo - 1, changed = true;
+            }
+        }
+        if (shows.empty()) {
+            keep[i] = 0;
+            ++list.culledHidden;
+            continue;
+        }
+        const int originalClip = q.clip;
+        if (whole.area() - shows.area() >= kWorthClipping) {
+            // Whole pixels only: the part drawn is exactly what the whole quad draws there.
+            float x0 = static_cast<float>(shows.x.lo), x1 = static_cast<float>(shows.x.hi + 1);
+            float y0 = static_cast<float>(shows.y.lo), y1 = static_cast<float>(shows.y.hi + 1);
+            if (clip) {
+                x0 = std::max(x0, clip->minX());
+                x1 = std::min(x1, clip->maxX());
+                y0 = std::max(y0, clip->minY());
+                y1 = std::min(y1, clip->maxY());
+            }
+            list.clips.emplace_back(x0, y0, x1 - x0, y1 - y0);
+            q.clip = static_cast<int>(list.clips.size()) - 1;
+            ++list.trimmed;
+        }
+        if (q.opaque && occluders.size() < kMaxOccluders && axisAligned(q.pos)) {
+            float x0, x1, y0, y1;
+            extent(q.pos, x0, x1, y0, y1);
+            PixelBox sure{surelyCovers(x0, x1), surelyCovers(y0, y1)};
+            if (originalClip >= 0) {
+                const Rect& c = list.clips[static_cast<size_t>(originalClip)];
+                sure.x = sure.x & clipSurelyPasses(c.minX(), c.maxX());
+                sure.y = sure.y & clipSurelyPasses(c.minY(), c.maxY());
+            }
+            if (!sure.empty()) occluders.push_back(sure);
+        }
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < list.quads.size(); ++i)
+        if (keep[i]) list.quads[n++] = list.quads[i];
+    list.quads.resize(n);
+}
+
 std::unique_ptr<Texture> coverageTexture(const std::string& name, const std::vector<uint8_t>& alpha, int w, int h) {
     auto t = std::make_unique<Texture>();
     t->name = name;
@@ -133,13 +263,26 @@ void pushQuad(DrawList& out, Texture* tex, const Affine& m, float w, float h, Co
     bool keepsClear = blend.dst == BlendFactor::One || blend.dst == BlendFactor::OneMinusSrcAlpha ||
                       blend.dst == BlendFactor::OneMinusSrcColor;
     if (color.a == 0 && keepsClear) return;
-    if (tex->pixels().empty() || !tex->valid) return;
     DrawQuad q;
-    q.texture = tex;
     q.pos[0] = m.apply({0, 0});
     q.pos[1] = m.apply({w, 0});
     q.pos[2] = m.apply({0, h});
     q.pos[3] = m.apply({w, h});
+    if (out.cullOutside) {
+        // Off the window (or outside its clip): nothing to draw, and its picture need not even be decoded yet.
+        PixelBox b = mayTouch(q.pos, clip >= 0 ? &out.clips[static_cast<size_t>(clip)] : nullptr);
+        b.x = b.x & mayTouch(out.window.minX(), out.window.maxX());
+        b.y = b.y & mayTouch(out.window.minY(), out.window.maxY());
+        if (b.empty()) {
+            ++out.culledOutside;
+            return;
+        }
+    }
+    if (tex->pixels().empty() || !tex->valid) return;
+    q.texture = tex;
+    q.textureSerial = tex->serial;
+    q.textureGeneration = tex->generation;
+    q.opaque = tex->opaque && color.a == 255 && drawsOver(blend);
     float u0 = flipX ? 1.f : 0.f, u1 = 1.f - u0;
     float vTop = flipY ? 1.f : 0.f, vBottom = 1.f - vTop;
     q.uv[0] = {u0, vBottom};
@@ -223,7 +366,7 @@ void collectNode(const Node* node, const Affine& parentToTarget, DrawList& out) 
     if (node) walk(node, parentToTarget, 1.f, -1, out);
 }
 
-void collectFrame(DrawList& out, const Affine& designToTarget) {
+void collectFrame(DrawList& out, const Affine& designToTarget, bool cull) {
     ++labelClock();
     trimLabelCache();
     Director* d = Director::getInstance();
@@ -239,13 +382,34 @@ void collectFrame(DrawList& out, const Affine& designToTarget) {
             fade = (1 - p) * 2;
         }
     }
+    Size win = d->getWinSize();
+    out.cullOutside = cull;
+    out.window = designToTarget.applyRect(Rect(0, 0, win.width, win.height));
     if (shown) collectNode(shown, designToTarget, out);
     if (fade > 0) {
-        Size win = d->getWinSize();
         Affine full{win.width / 2, 0, 0, win.height / 2, 0, 0};
         pushQuad(out, whiteTexture(), designToTarget * full, 2, 2, vertexColor(d->getTransitionColor(), fade),
                  BlendFunc::alphaPremultiplied(), -1);
     }
+    out.cullOutside = false;
+    if (cull) hideCovered(out, out.window);
+}
+
+bool sameFrame(const DrawList& a, const DrawList& b) {
+    if (a.quads.size() != b.quads.size() || a.clips.size() != b.clips.size()) return false;
+    for (size_t i = 0; i < a.clips.size(); ++i) {
+        const Rect &x = a.clips[i], &y = b.clips[i];
+        if (!(x.origin == y.origin) || x.size.width != y.size.width || x.size.height != y.size.height) return false;
+    }
+    for (size_t i = 0; i < a.quads.size(); ++i) {
+        const DrawQuad &x = a.quads[i], &y = b.quads[i];
+        if (x.texture != y.texture || x.textureSerial != y.textureSerial || x.textureGeneration != y.textureGeneration ||
+            x.clip != y.clip || x.opaque != y.opaque || !(x.color == y.color) || !(x.blend == y.blend))
+            return false;
+        for (int c = 0; c < 4; ++c)
+            if (!(x.pos[c] == y.pos[c]) || !(x.uv[c] == y.uv[c])) return false;
+    }
+    return true;
 }
 
 float coveredArea(const DrawQuad& q, const Rect& bounds) {
@@ -283,6 +447,7 @@ Texture* whiteTexture() {
         w->width = w->height = 2;
         w->valid = true;
         w->mutablePixels().assign(16, 255);
+        w->opaque = true;
         return w;
     }();
     return t;

@@ -8,6 +8,15 @@
 // Invisible nodes hide their subtree. Opacity reaches children only from a
 // parent with cascading opacity on. A ScrollView with clipping on clips its
 // subtree to its rectangle.
+//
+// The window's frame leaves out what cannot be seen: quads wholly outside
+// the window or their clip rectangle, invisible or fully transparent ones,
+// and pictures wholly covered by an opaque picture above them (a picture
+// partly covered across its whole width or height is clipped to the part
+// left showing, when that saves much). What is drawn is pixel for pixel what
+// the whole list would draw. A frame is then compared with the last one as a
+// list: equal lists show the same picture, so an unchanged frame need not be
+// drawn at all.
 #pragma once
 
 #include <cstdint>
@@ -31,16 +40,35 @@ struct DrawQuad {
     Color4B color;
     BlendFunc blend;
     int clip = -1;  // index into DrawList::clips, -1: unclipped
+    // The picture's identity and pixel generation when the quad was made.
+    uint64_t textureSerial = 0;
+    unsigned textureGeneration = 0;
+    // Replaces what lies under it: an opaque picture at full opacity drawn
+    // over the target (so it needs no blending).
+    bool opaque = false;
 };
 
 struct DrawList {
     std::vector<DrawQuad> quads;
     std::vector<Rect> clips;  // axis-aligned, in the target space
+    // What collectFrame left out or cut down.
+    unsigned culledOutside = 0;  // wholly outside the window or their clip
+    unsigned culledHidden = 0;   // wholly under opaque pictures
+    unsigned trimmed = 0;        // clipped to the part not covered
+    // While collectFrame walks with culling on: the window in the target space.
+    bool cullOutside = false;
+    Rect window;
     void clear() {
         quads.clear();
         clips.clear();
+        culledOutside = culledHidden = trimmed = 0;
+        cullOutside = false;
     }
 };
+
+// True when both lists draw the same picture (the same quads of the same
+// pixels in the same places and clips).
+bool sameFrame(const DrawList& a, const DrawList& b);
 
 // Appends `node` and its subtree; `parentToTarget` maps the node's parent
 // space into the target space (identity: the node's own transform relative
@@ -50,8 +78,9 @@ void collectNode(const Node* node, const Affine& parentToTarget, DrawList& out);
 // The frame the director shows: the running scene, and during a fade the
 // outgoing scene first fading to the transition colour, then the new scene
 // appearing from it. `designToTarget` maps design units into the target
-// (identity: the list stays in design units).
-void collectFrame(DrawList& out, const Affine& designToTarget = Affine{});
+// (identity: the list stays in design units); culling takes one target unit
+// for one pixel. With `cull` off every quad of the scene is kept.
+void collectFrame(DrawList& out, const Affine& designToTarget = Affine{}, bool cull = true);
 
 // Area of the quad inside `bounds` (same space as the quad's corners): what
 // a frame costs in filled pixels once scaled to the drawable.

@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Node.h"
 
@@ -126,6 +127,24 @@ void Scheduler::stepUpdates(float dt) {
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
     for (Node* n : updatesAdded_) updates_.push_back(n);
     updatesAdded_.clear();
+}
+
+double Scheduler::secondsToNextCall() const {
+    for (auto* list : {&updates_, &updatesAdded_})
+        for (Node* n : *list)
+            if (n && !n->isPausedByScene()) return 0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (auto* list : {&timers_, &added_})
+        for (auto& t : *list) {
+            if (t->dead || (t->target && t->target->isPausedByScene())) continue;
+            double left;
+            if (t->elapsed < 0) left = 0;  // its time-zero frame
+            else if (t->useDelay) left = t->delay - t->elapsed;
+            else if (t->interval <= 0) left = 0;
+            else left = t->interval - t->elapsed;
+            soonest = std::min(soonest, std::max(0.0, left));
+        }
+    return soonest;
 }
 
 void Scheduler::clear() {

@@ -30,6 +30,11 @@ public:
 
     void stepTimers(float dt);
     void stepUpdates(float dt);
+    // Seconds of frame time until a callback is due: 0 when one runs in the
+    // very next frame (a per-frame update, a timer at its time zero or one
+    // repeating every frame), infinity when none is pending. Timers of
+    // replaced scenes do not count.
+    double secondsToNextCall() const;
     void clear();
     size_t timerCount() const;
 

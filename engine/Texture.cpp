@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -15,6 +16,11 @@ std::map<std::string, std::unique_ptr<Texture>>& cache() {
     return c;
 }
 }  // namespace
+
+uint64_t newTextureSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
 
 bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
@@ -43,6 +49,11 @@ const std::vector<uint8_t>& Texture::pixels() {
                 pixels_.clear();
                 valid = false;
                 FileUtils::reportBrokenAsset(name, "picture cannot be decoded");
+            } else {
+                // Once, here: an opaque picture is drawn without blending and hides what lies under it.
+                bool all = true;
+                for (size_t i = 3; i < pixels_.size() && all; i += 4) all = pixels_[i] == 255;
+                opaque = all;
             }
         }
     }

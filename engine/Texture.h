@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// A number never handed out twice in the process.
+uint64_t newTextureSerial();
+
 struct Texture {
     std::string name;       // asset file name, or a generated name for render targets
     int width = 0;
@@ -16,10 +19,20 @@ struct Texture {
     bool valid = false;     // false: missing or broken file (drawn as nothing)
     bool isRenderTarget = false;
     unsigned generation = 0;  // bumped whenever the pixels change (render targets)
+    // Tells this picture from any earlier one that lived at the same address
+    // (a frame is compared with the last one by what it shows).
+    uint64_t serial = newTextureSerial();
+    // Every pixel fully opaque: known once a picture file's pixels are decoded,
+    // false for pictures whose pixels are written (render targets, glyphs).
+    bool opaque = false;
 
     // RGBA8, premultiplied alpha, rows bottom-up is NOT assumed: row 0 is the top.
     const std::vector<uint8_t>& pixels();
-    std::vector<uint8_t>& mutablePixels() { pixelsLoaded_ = true; return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        pixelsLoaded_ = true;
+        opaque = false;
+        return pixels_;
+    }
 
     // Slot for the renderer's own handle (GL texture name, ...).
     unsigned rendererHandle = 0;

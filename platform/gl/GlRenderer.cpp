@@ -85,7 +85,7 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
 }
 
 bool sameBatch(const DrawQuad& a, const DrawQuad& b) {
-    return a.texture == b.texture && a.blend == b.blend && a.clip == b.clip;
+    return a.texture == b.texture && a.blend == b.blend && a.clip == b.clip && a.opaque == b.opaque;
 }
 
 }  // namespace
@@ -186,7 +186,14 @@ void GlRenderer::bindTexture(Texture* t) {
 
 void GlRenderer::flush(size_t first, size_t count, const DrawQuad& q, const DrawList& list, float sx, float sy) {
     bindTexture(q.texture);
-    glBlendFunc(glFactor(q.blend.src), glFactor(q.blend.dst));
+    // An opaque picture at full opacity replaces what is under it: no blending
+    // (the same pixels, without reading the framebuffer back).
+    if (q.opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(glFactor(q.blend.src), glFactor(q.blend.dst));
+    }
     if (q.clip >= 0) {
         const engine::Rect& c = list.clips[static_cast<size_t>(q.clip)];
         auto x0 = static_cast<GLint>(std::lround(c.minX() * sx)), y0 = static_cast<GLint>(std::lround(c.minY() * sy));
@@ -266,10 +273,27 @@ void GlRenderer::drawList(const DrawList& list, float dw, float dh, bool clearFi
 }
 
 void GlRenderer::drawFrame() {
-    engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::DrawList list;
-    engine::collectFrame(list);
-    drawList(list, win.width, win.height);
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size win = director->getWinSize();
+    // In drawable pixels, so culling works on whole pixels.
+    frame_.clear();
+    engine::collectFrame(frame_, engine::Affine{static_cast<float>(width_) / win.width, 0, 0,
+                                                static_cast<float>(height_) / win.height, 0, 0});
+    const bool forced = director->consumeDirty();
+    if (skipping_ && !forced && shown_ && shownWidth_ == width_ && shownHeight_ == height_ && shownClear_ == clear_ &&
+        engine::sameFrame(frame_, shownFrame_)) {
+        stats_ = {};
+        stats_.skipped = true;
+        drawn_ = false;
+        return;
+    }
+    drawList(frame_, static_cast<float>(width_), static_cast<float>(height_));
+    drawn_ = true;
+    shown_ = ok();
+    shownWidth_ = width_;
+    shownHeight_ = height_;
+    shownClear_ = clear_;
+    std::swap(frame_, shownFrame_);
 }
 
 std::vector<uint8_t> GlRenderer::readPixels() {
@@ -293,7 +317,13 @@ bool GlRenderer::screenshot(const std::string& path, std::string& error) {
         error = error_.empty() ? "no GL renderer" : error_;
         return false;
     }
-    drawFrame();
+    // Drawn whatever the last frame was; what the window shows is then unknown.
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    frame_.clear();
+    engine::collectFrame(frame_, engine::Affine{static_cast<float>(width_) / win.width, 0, 0,
+                                                static_cast<float>(height_) / win.height, 0, 0});
+    drawList(frame_, static_cast<float>(width_), static_cast<float>(height_));
+    shown_ = false;
     auto px = readPixels();
     // The screen shows no transparency.
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;

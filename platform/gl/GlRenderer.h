@@ -43,8 +43,16 @@ public:
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
 
-    // Draws the director's frame into the bound framebuffer.
+    // Draws the director's frame into the bound framebuffer; with frame
+    // skipping on, only when it differs from the frame drawn last (or the
+    // director was told to redraw): an unchanged frame draws nothing, and
+    // the framebuffer still holds the last one.
     void drawFrame() override;
+    bool lastFrameDrawn() const override { return drawn_; }
+    // For hosts that show a frame only when one was drawn (not for a
+    // surface that presents after every drawFrame, whatever it drew).
+    void setFrameSkipping(bool on) { skipping_ = on; }
+    bool isFrameSkipping() const { return skipping_; }
     // Draws the frame, reads it back and writes it as PNG.
     bool screenshot(const std::string& path, std::string& error) override;
 
@@ -70,6 +78,12 @@ private:
     std::vector<uint8_t> vertices_;
     std::unordered_set<engine::Texture*> uploaded_;
     FrameStats stats_;
+    bool skipping_ = false, drawn_ = false;
+    // The frame the framebuffer holds, as it was drawn.
+    engine::DrawList frame_, shownFrame_;
+    bool shown_ = false;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    engine::Color4B shownClear_;
 };
 
 }  // namespace playroom::gl

@@ -4,7 +4,9 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -151,16 +153,30 @@ bool Offscreen::makeCurrent() {
     return true;
 }
 
-HeadlessRenderer::HeadlessRenderer(int width, int height) : width_(width), height_(height) {}
+HeadlessRenderer::HeadlessRenderer(int width, int height) : width_(width), height_(height) {
+    if (const char* v = std::getenv("PLAYROOM_HEADLESS_DRAW")) {
+        if (std::strcmp(v, "every") == 0) drawing_ = FrameDrawing::Every;
+        else if (std::strcmp(v, "changed") == 0) drawing_ = FrameDrawing::Changed;
+        else if (*v) std::fprintf(stderr, "playroom: PLAYROOM_HEADLESS_DRAW wants every or changed, not %s\n", v);
+    }
+}
 
 HeadlessRenderer::~HeadlessRenderer() {
+    // The counts go to a file of the caller's choosing: stdout is the trace, and tests read stderr.
+    const char* counts = std::getenv("PLAYROOM_HEADLESS_DRAW_COUNTS");
+    if (drawing_ != FrameDrawing::None && counts && *counts) {
+        if (std::FILE* f = std::fopen(counts, "a")) {
+            std::fprintf(f, "drawn %llu skipped %llu\n", framesDrawn_, framesSkipped_);
+            std::fclose(f);
+        }
+    }
     // The renderer frees its GL objects while its context is still there.
     if (offscreen_) offscreen_->makeCurrent();
     renderer_.reset();
     offscreen_.reset();
 }
 
-bool HeadlessRenderer::screenshot(const std::string& path, std::string& error) {
+bool HeadlessRenderer::ensureGl() {
     if (!tried_) {
         tried_ = true;
         std::string why;
@@ -178,11 +194,27 @@ bool HeadlessRenderer::screenshot(const std::string& path, std::string& error) {
             fallback_ = std::make_unique<engine::SoftwareRenderer>(width_, height_);
         }
     }
+    return renderer_ && offscreen_->makeCurrent();
+}
+
+void HeadlessRenderer::drawFrame() {
+    drawn_ = false;
+    if (drawing_ == FrameDrawing::None || !ensureGl()) return;
+    renderer_->setDrawableSize(std::max(1, width_ / 4), std::max(1, height_ / 4));
+    renderer_->setFrameSkipping(drawing_ == FrameDrawing::Changed);
+    renderer_->drawFrame();
+    drawn_ = renderer_->lastFrameDrawn();
+    ++(drawn_ ? framesDrawn_ : framesSkipped_);
+}
+
+bool HeadlessRenderer::screenshot(const std::string& path, std::string& error) {
+    bool gl = ensureGl();
     if (renderer_) {
-        if (!offscreen_->makeCurrent()) {
+        if (!gl) {
             error = "the offscreen GL context is gone";
             return false;
         }
+        renderer_->setDrawableSize(width_, height_);
         return renderer_->screenshot(path, error);
     }
     return fallback_->screenshot(path, error);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -151,6 +152,8 @@ engine::Renderer* Window::createRenderer(std::string& error) {
         return nullptr;
     }
     resizeRenderer_ = [gl](int w, int h) { gl->setDrawableSize(w, h); };
+    // The window shows a frame only when one was drawn: unchanged frames cost nothing.
+    gl->setFrameSkipping(true);
     renderer_ = gl;
     return gl;
 #else
@@ -220,6 +223,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     auto last = Clock::now();
     auto next = last + frame;
+    double idleFor = -1;  // >= 0: the loop waited for input, planning to move on by this much
     bool quit = false;
     while (!quit) {
         bool redraw = false;
@@ -264,22 +268,47 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        // A stall (a dragged window, a slow disk) must not fast-forward the game.
-        dt = std::clamp(dt, 0.0, 0.1);
+        if (idleFor >= 0) {
+            // After a wait with nothing to do the game moves on by the time
+            // waited, up to the moment its next timer was due, so that timer
+            // fires in this frame; a longer stall does not fast-forward it.
+            dt = std::min(dt, idleFor);
+            idleFor = -1;
+        } else {
+            // A stall (a dragged window, a slow disk) must not fast-forward the game.
+            dt = std::clamp(dt, 0.0, 0.1);
+        }
         bool animating = director->isAnimating();
         step(dt);
-        if (animating) {
+        // An unchanged frame was not drawn: the window still shows it.
+        bool presented = false;
+        if (animating && renderer_ && renderer_->lastFrameDrawn()) {
             present();
+            presented = true;
             afterShow();
-        } else if (redraw && renderer_) {
+        } else if (!animating && redraw && renderer_) {
             // Paused in the background but uncovered: show the frozen frame again.
             renderer_->drawFrame();
             present();
         }
 
+        // How long the game has nothing to do but wait for input.
+        double quiet = animating ? director->secondsToNextFrameWork() : 0;
         if (input.inBackground()) {
             next = Clock::now() + frame;
-        } else if (swapPaces && animating) {
+        } else if (quiet > kFrameSeconds * 1.5) {
+            // Nothing moves: sleep until an event comes or the next timer is
+            // due (at most a second, for the host's housekeeping). Steps stay
+            // a frame apart however fast input comes.
+            auto after = now + frame;
+            if (Clock::now() < after) std::this_thread::sleep_until(after);
+            double planned = std::min(quiet, kMaxIdleSeconds);
+            double left = planned - std::chrono::duration<double>(Clock::now() - now).count();
+            int ms = static_cast<int>(std::ceil(std::max(0.0, left) * 1000.0));
+            if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) onEvent(e);
+            idleFor = planned;
+            next = Clock::now() + frame;
+        } else if (swapPaces && presented) {
             // The swap waited for the display; only guard against a driver
             // that says vsync and does not wait.
             auto earliest = now + frame - std::chrono::milliseconds(3);

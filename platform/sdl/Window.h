@@ -19,6 +19,8 @@ namespace playroom::desktop {
 class Window {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // The longest the loop sleeps while nothing moves.
+    static constexpr double kMaxIdleSeconds = 1.0;
 
     Window() = default;
     ~Window() { close(); }

@@ -149,6 +149,23 @@ std::string shellQuote(const std::string& s) {
 }
 }  // namespace
 
+namespace {
+// With PLAYROOM_TRACE_DIR set, every run's trace is also kept there under the
+// test's name (TestSuite.Test-N), so whole suites run in different ways can
+// be compared trace by trace (scripts/compare-frame-traces.sh).
+void keepTrace(const std::string& trace) {
+    const char* dir = std::getenv("PLAYROOM_TRACE_DIR");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!dir || !*dir || !test) return;
+    static std::map<std::string, int> runs;
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    std::ofstream f(std::string(dir) + "/" + name + "-" + std::to_string(++runs[name]) + ".trace", std::ios::binary);
+    f << trace;
+}
+}  // namespace
+
 RunResult run(const std::string& script, const std::vector<std::string>& args) {
     std::string dir = tempDir();
     std::string scriptPath = dir + "/script.txt", outPath = dir + "/out.txt", errPath = dir + "/err.txt";
@@ -168,6 +185,7 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
     r.out = readAll(outPath);
     r.err = readAll(errPath);
+    keepTrace(r.out);
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
         TraceLine t;
