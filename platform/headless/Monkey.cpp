@@ -238,6 +238,8 @@ std::string Monkey::checkScene() {
     if (const Scene* out = d->getOutgoingScene())
         for (const Node* c : out->getChildren()) walk(c, false);
     if (!broken.empty()) return "broken asset: " + broken + " cannot be decoded";
+    int& most = mostNodes_[screen];
+    most = std::max(most, count);
     if (count > nodeBound(screen)) return format("%s holds %d nodes (bound %d)", screen.c_str(), count, nodeBound(screen));
     return {};
 }
@@ -441,6 +443,11 @@ int Monkey::run(long long events, const Hooks& hooks) {
         newlyReached_.clear();
     };
     auto closing = [&](long long done) {
+        if (verbose_) {
+            std::string most;
+            for (auto& [screen, n] : mostNodes_) most += format(" %s=%d", screen.c_str(), n);
+            note("most nodes at once:" + most);
+        }
         note(format("%lld events, %zu screens reached, %d violations", done, reached_.size(),
                     firstViolation_.empty() ? 0 : 1));
         return firstViolation_.empty() ? 0 : 1;

@@ -84,6 +84,7 @@ private:
     std::vector<Target> targets_;
     std::map<const engine::Node*, engine::Vec2> firstSeen_;
     std::set<std::string> picturesChecked_;
+    std::map<std::string, int> mostNodes_;  // per screen, for the verbose summary
     std::map<int, engine::Vec2> held_;  // fingers left down across events
     bool sceneChanged_ = true;
     bool swipeLeft_ = true;
