@@ -100,21 +100,23 @@ struct Game {
 };
 Game* game = nullptr;
 
-// The canvas's drawable size: its CSS size at the device's pixel ratio.
-void canvasPixels(int& w, int& h, float& ratio) {
+// The canvas's drawable size: its CSS size at the device's pixel ratio, and
+// the pixels per CSS pixel each way (rounding makes them differ a little).
+void canvasPixels(int& w, int& h, float& ratioX, float& ratioY) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     double dpr = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
     w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
     h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
-    ratio = cssW > 0 ? static_cast<float>(w / cssW) : 1.f;
+    ratioX = cssW > 0 ? static_cast<float>(w / cssW) : 1.f;
+    ratioY = cssH > 0 ? static_cast<float>(h / cssH) : 1.f;
 }
 
 void fitCanvas() {
     int w = 0, h = 0;
-    float ratio = 1;
-    canvasPixels(w, h, ratio);
-    game->input->setPixelRatio(ratio, ratio);
+    float ratioX = 1, ratioY = 1;
+    canvasPixels(w, h, ratioX, ratioY);
+    game->input->setPixelRatio(ratioX, ratioY);
     if (w == game->width && h == game->height) return;
     game->width = w;
     game->height = h;

@@ -133,6 +133,9 @@ function sceneLines(b, from = 0) {
 }
 function assertNoErrors(b) {
   assert.deepEqual(b.seen.errors, [], 'errors on the console');
+  // Every packaged file the screens asked for was there and usable.
+  const broken = b.seen.trace.filter((l) => l.kind === 'log' && /^asset \S+: /.test(l.details)).map((l) => l.details);
+  assert.deepEqual(broken, [], 'assets missing or broken in the package');
 }
 // Loads the page and taps the picture; resolves on the title screen.
 async function tapToPlay(b) {
