@@ -466,3 +466,37 @@ test('held in portrait the game waits, and goes on when the tablet is turned', a
     await b.context.close();
   }
 });
+
+test('the magic drawing rubs away with sparkles from the page\'s own particle reader', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await tapToPlay(b);
+    await pause(300);
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
+    await pause(1200);
+    for (let i = 0; i < 2; i++) {  // page 3, the magic drawing
+      await swipe(b, 600, 400, 500, 400);
+      await pause(450);
+    }
+    let from = b.seen.trace.length;
+    await tap(b, 512, 400);
+    await waitTrace(b, 'scene', 'Magic_Level fade 0.5', { from, timeout: 8000 });
+    await pause(1200);
+    from = b.seen.trace.length;
+    await tap(b, 512, 400);
+    await waitTrace(b, 'scene', 'Magic_Draw fade 0.5', { from });
+    await pause(1200);
+    // Rubbing back and forth, the sparkles still in the air for the picture.
+    await touches(b, 'touchStart', [{ ...css(b, 250, 250), id: 1 }]);
+    for (let i = 1; i <= 40; i++) {
+      await pause(16);
+      await touches(b, 'touchMove', [{ ...css(b, 250 + 12 * i, 250 + 6 * (i % 10)), id: 1 }]);
+    }
+    await shoot(b, 'web-magic.png');
+    await touches(b, 'touchEnd', []);
+    assertNoErrors(b);
+  } finally {
+    await b.context.close();
+  }
+});
