@@ -204,11 +204,22 @@ test('first visit: tap to play, the typical road to the piano by touch, and play
     await tap(b, 213, 270);
     await waitTrace(b, 'sound', /^play Piano_1\.mp3 #\d+$/, { from });
     await pause(60);
-    const heard = await b.page.evaluate(() => ({
-      state: PlayroomPage.audio.ctx.state, voices: PlayroomPage.audio.voices.size,
-    }));
+    const heard = await b.page.evaluate(() => {
+      const a = PlayroomPage.audio;
+      const v = [...a.voices.values()][0];
+      // How loud the playing voice's decoded sound is (RMS of its first channel).
+      let rms = 0;
+      if (v) {
+        const d = v.src.buffer.getChannelData(0);
+        for (let i = 0; i < d.length; i++) rms += d[i] * d[i];
+        rms = Math.sqrt(rms / d.length);
+      }
+      return { state: a.ctx.state, voices: a.voices.size, rms, seconds: v ? v.src.buffer.duration : 0 };
+    });
     assert.equal(heard.state, 'running', 'the first tap started the audio');
     assert.ok(heard.voices >= 1, 'the note plays through Web Audio');
+    assert.ok(heard.seconds > 0.2 && heard.rms > 0.01, `the browser decoded a real note (${JSON.stringify(heard)})`);
+    t.diagnostic(`piano note: ${heard.seconds.toFixed(2)} s decoded, RMS ${heard.rms.toFixed(3)}`);
     await shoot(b, 'web-piano.png');
     from = b.seen.trace.length;
     await touches(b, 'touchStart', [{ ...css(b, 463, 270), id: 1 }]);
