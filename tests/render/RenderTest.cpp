@@ -121,6 +121,15 @@ Picture render(Backend b, Node* root, int w, int h, Color4B clear, playroom::gl:
     return {w, h, rt->pixels()};
 }
 
+Picture drawList(Backend b, const DrawList& list, int w, int h, Color4B clear, playroom::gl::FrameStats* stats) {
+    if (b == Backend::Gl) return drawWithGl(list, w, h, clear, stats);
+    Picture pic{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
+    Canvas canvas(pic.rgba.data(), w, h);
+    canvas.clear(clear);
+    canvas.draw(list);
+    return pic;
+}
+
 Picture renderFrame(Backend b, int w, int h) {
     Size win = Director::getInstance()->getWinSize();
     Affine toPixels{static_cast<float>(w) / win.width, 0, 0, static_cast<float>(h) / win.height, 0, 0};

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Node;
+struct DrawList;
 struct Texture;
 }  // namespace engine
 
@@ -44,6 +45,10 @@ Picture render(Backend b, engine::Node* root, int w, int h, engine::Color4B clea
 
 // The director's current frame (the running scene and any fade) at w x h.
 Picture renderFrame(Backend b, int w, int h);
+
+// A draw list in target pixels drawn at w x h over `clearPremultiplied`.
+Picture drawList(Backend b, const engine::DrawList& list, int w, int h, engine::Color4B clearPremultiplied = {0, 0, 0, 255},
+                 playroom::gl::FrameStats* stats = nullptr);
 
 // Largest channel difference.
 int distance(engine::Color4B a, engine::Color4B b);
