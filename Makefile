@@ -91,6 +91,7 @@ web-assets: setup
 	ninja -C $(BUILD) -j$(JOBS) assets
 
 web: web-assets
+	./scripts/setup.sh platform/web/packages.txt
 	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLAYROOM_BUILD_ASSETS=OFF \
 	  -DPLAYROOM_BUILD_TESTS=OFF -DPLAYROOM_BUILD_BENCH=OFF -DPLAYROOM_ASSET_OUT=$(CURDIR)/$(BUILD)/assets \
 	  -DPLAYROOM_WEB_OUT=$(CURDIR)/$(WEB)
