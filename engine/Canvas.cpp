@@ -71,6 +71,34 @@ inline void blendPixel(uint8_t* d, const unsigned s[4], BlendKind kind, BlendFun
     }
 }
 
+// How a quad's sampled texels reach the target: tinted by its colour, then blended.
+struct Paint {
+    explicit Paint(const DrawQuad& q)
+        : kind(kindOf(q.blend)),
+          blend(q.blend),
+          skipClear(q.blend.dst == BlendFactor::One || q.blend.dst == BlendFactor::OneMinusSrcAlpha ||
+                    q.blend.dst == BlendFactor::OneMinusSrcColor),
+          r(q.color.r), g(q.color.g), b(q.color.b), a(q.color.a),
+          plain(r == 255 && g == 255 && b == 255 && a == 255) {}
+    // True when the pixel was written.
+    bool put(uint8_t* d, unsigned texel[4]) const {
+        if (!plain) {
+            texel[0] = mul255(texel[0], r);
+            texel[1] = mul255(texel[1], g);
+            texel[2] = mul255(texel[2], b);
+            texel[3] = mul255(texel[3], a);
+        }
+        if (skipClear && (texel[0] | texel[1] | texel[2] | texel[3]) == 0) return false;
+        blendPixel(d, texel, kind, blend);
+        return true;
+    }
+    BlendKind kind;
+    BlendFunc blend;
+    bool skipClear;
+    unsigned r, g, b, a;
+    bool plain;
+};
+
 }  // namespace
 
 Color4B premultipliedColor(float r, float g, float b, float a) {
@@ -140,11 +168,20 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
     const Vec2 uv0 = q.uv[0], du = q.uv[1] - q.uv[0], dv = q.uv[2] - q.uv[0];
     const float ftw = static_cast<float>(tw), fth = static_cast<float>(th);
 
-    const BlendKind kind = kindOf(q.blend);
-    const bool skipClear = q.blend.dst == BlendFactor::One || q.blend.dst == BlendFactor::OneMinusSrcAlpha ||
-                           q.blend.dst == BlendFactor::OneMinusSrcColor;
-    const unsigned cr = q.color.r, cg = q.color.g, cb = q.color.b, ca = q.color.a;
-    const bool plainColor = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    const Paint paint(q);
+
+    // Texel space per pixel step. A picture only moved (not scaled, turned or
+    // skewed), as brush dabs and most sprites are, samples every pixel with
+    // the same bilinear weights: drawn row by row without the per-pixel
+    // inside test and weights.
+    const float dsdy = -ey.x / det, dtdy = ex.x / det;
+    const float txdx = (du.x * dsdx + dv.x * dtdx) * ftw, txdy = (du.x * dsdy + dv.x * dtdy) * ftw;
+    const float tydx = (du.y * dsdx + dv.y * dtdx) * fth, tydy = (du.y * dsdy + dv.y * dtdy) * fth;
+    auto unit = [](float v) { return std::fabs(std::fabs(v) - 1.f) < 1e-5f; };
+    if (ex.y == 0 && ey.x == 0 && unit(txdx) && unit(tydy) && std::fabs(txdy) < 1e-5f && std::fabs(tydx) < 1e-5f) {
+        drawMovedPicture(q, texels, tw, th, x0, x1, y0, y1, txdx > 0 ? 1 : -1, tydy > 0 ? 1 : -1);
+        return;
+    }
 
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - p0.y;
@@ -176,15 +213,53 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
                 for (int c = 0; c < 4; ++c)
                     texel[c] = static_cast<unsigned>(p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 0.5f);
             }
-            if (!plainColor) {
-                texel[0] = mul255(texel[0], cr);
-                texel[1] = mul255(texel[1], cg);
-                texel[2] = mul255(texel[2], cb);
-                texel[3] = mul255(texel[3], ca);
+            if (paint.put(row + static_cast<size_t>(x) * 4, texel)) ++touched_;
+        }
+    }
+}
+
+void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int x0, int x1, int y0, int y1,
+                              int stepX, int stepY) {
+    const Vec2 p0 = q.pos[0], ex = q.pos[1] - q.pos[0], ey = q.pos[2] - q.pos[0];
+    const float det = cross(ex, ey);
+    const Vec2 uv0 = q.uv[0], du = q.uv[1] - q.uv[0], dv = q.uv[2] - q.uv[0];
+    // Texel-space point of pixel (x0, y0)'s centre; the fraction is the same everywhere.
+    const float px = static_cast<float>(x0) + 0.5f - p0.x, py = static_cast<float>(y0) + 0.5f - p0.y;
+    const float s = (px * ey.y - py * ey.x) / det, t = (ex.x * py - ex.y * px) / det;
+    const float tx = (uv0.x + du.x * s + dv.x * t) * static_cast<float>(tw) - 0.5f;
+    const float ty = (uv0.y + du.y * s + dv.y * t) * static_cast<float>(th) - 0.5f;
+    const float fx0 = std::floor(tx), fy0 = std::floor(ty);
+    const float fx = tx - fx0, fy = ty - fy0;
+    const int ix0 = static_cast<int>(fx0), iy0 = static_cast<int>(fy0);
+    const bool nearest = fx < 1e-3f && fy < 1e-3f;
+    // Weights in 1/65536, summing to 65536.
+    const auto w10 = static_cast<unsigned>(std::lround(fx * (1 - fy) * 65536.f));
+    const auto w01 = static_cast<unsigned>(std::lround((1 - fx) * fy * 65536.f));
+    const auto w11 = static_cast<unsigned>(std::lround(fx * fy * 65536.f));
+    const unsigned w00 = 65536u - w10 - w01 - w11;
+
+    const Paint paint(q);
+    // Erasing reads only the picture's alpha.
+    const int firstChannel = paint.kind == BlendKind::Erase ? 3 : 0;
+    auto at = [&](int cx, int cy) {
+        return texels + (static_cast<size_t>(std::clamp(cy, 0, th - 1)) * static_cast<size_t>(tw) +
+                         static_cast<size_t>(std::clamp(cx, 0, tw - 1))) * 4;
+    };
+    for (int y = y0; y < y1; ++y) {
+        const int iy = iy0 + (y - y0) * stepY;
+        uint8_t* row = px_ + static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) * 4;
+        for (int x = x0; x < x1; ++x) {
+            const int ix = ix0 + (x - x0) * stepX;
+            unsigned texel[4] = {0, 0, 0, 0};
+            if (nearest) {
+                const uint8_t* p = at(ix, iy);
+                for (int c = firstChannel; c < 4; ++c) texel[c] = p[c];
+            } else {
+                const uint8_t *p00 = at(ix, iy), *p10 = at(ix + 1, iy), *p01 = at(ix, iy + 1), *p11 = at(ix + 1, iy + 1);
+                for (int c = firstChannel; c < 4; ++c)
+                    texel[c] = (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768u) >> 16;
             }
-            if (skipClear && (texel[0] | texel[1] | texel[2] | texel[3]) == 0) continue;
-            blendPixel(row + static_cast<size_t>(x) * 4, texel, kind, q.blend);
-            ++touched_;
+            if (paint.put(row + static_cast<size_t>(x) * 4, texel)) ++touched_;
         }
     }
 }

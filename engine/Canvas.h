@@ -28,6 +28,10 @@ public:
     uint64_t pixelsTouched() const { return touched_; }
 
 private:
+    // A quad whose picture is only moved, one texel a pixel: rows x0..x1, y0..y1 (ends excluded).
+    void drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int x0, int x1, int y0, int y1,
+                          int stepX, int stepY);
+
     uint8_t* px_;
     int w_, h_;
     uint64_t touched_ = 0;

@@ -297,6 +297,57 @@ TEST_F(FrameCostTest, OpaquePicturesDrawWithoutBlendingToTheSamePixels) {
     EXPECT_EQ(mixed.drawCalls, 4u);
 }
 
+// The canvas draws a picture that is only moved (brush dabs) on a shorter
+// path; it must sample as the general one does (a turn of 360 degrees is
+// not exactly the identity, so it takes the general path).
+TEST_F(FrameCostTest, MovedPicturesOnTheCanvasSampleAsTurnedOnesDo) {
+    // (No edge on a pixel centre, where a turn of 360 degrees may move a pixel in or out.)
+    Texture* tex = rendertest::makeTexture(36, 22, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), 90,
+                       static_cast<uint8_t>(x < 3 ? 0 : 60 + (x * 5 + y * 3) % 196)};
+    });
+    struct Case {
+        const char* what;
+        Vec2 at;
+        std::function<void(Sprite*)> style;
+    } cases[] = {
+        {"whole pixels", {40, 30}, [](Sprite*) {}},
+        {"fractional place", {40.37f, 30.81f}, [](Sprite*) {}},
+        {"flipped both ways", {40.25f, 30.25f},
+         [](Sprite* s) {
+             s->setFlippedX(true);
+             s->setFlippedY(true);
+         }},
+        {"tinted and faded", {41.1f, 29.6f},
+         [](Sprite* s) {
+             s->setColor({200, 120, 255});
+             s->setOpacity(170);
+         }},
+        {"erasing", {40.7f, 30.3f}, [](Sprite* s) { s->setBlendFunc(BlendFunc::erase()); }},
+        {"adding", {39.9f, 31.4f}, [](Sprite* s) { s->setBlendFunc({BlendFactor::One, BlendFactor::One}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture got[2];
+        for (int turned = 0; turned < 2; ++turned) {
+            Node* root = Node::create();
+            Sprite* ground = Sprite::createWithTexture(rendertest::solidTexture(80, 60, {30, 60, 90, 255}));
+            ground->setPosition(40, 30);
+            root->addChild(ground);
+            Sprite* s = Sprite::createWithTexture(tex);
+            s->setPosition(c.at);
+            s->setRotation(turned ? 360.f : 0.f);
+            c.style(s);
+            root->addChild(s);
+            got[turned] = rendertest::render(Backend::Software, root, 80, 60);
+        }
+        int worst = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) worst = std::max(worst, rendertest::distance(got[0].at(x, y), got[1].at(x, y)));
+        EXPECT_LE(worst, 1);
+    }
+}
+
 // The GL renderer as the window uses it, on an offscreen context.
 class FrameSkipTest : public FrameCostTest {
 protected:
