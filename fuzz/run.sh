@@ -5,6 +5,8 @@
 set -eu
 bin=$1 kind=$2 assets=$3 src=$4 work=$5
 shift 5
+case $bin in /*) ;; *) bin=$(pwd)/$bin ;; esac
+case $work in /*) ;; *) work=$(pwd)/$work ;; esac
 seeds="$work.seeds"
 rm -rf "$seeds"
 mkdir -p "$work" "$seeds"
