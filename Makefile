@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD := build
 ASAN := build-asan
 
-.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
+.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb frame-traces desktop-cpu soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
 
 setup:
 	@./scripts/setup.sh
@@ -68,6 +68,16 @@ fuzz: build-fuzz
 BENCH_ARGS ?=
 bench: build
 	./$(BUILD)/bin/playroom_bench --benchmark_counters_tabular=true $(BENCH_ARGS)
+
+# The whole suite run with no frames drawn, every frame drawn and only
+# changed frames drawn, every end-to-end trace compared (build/frame-traces/).
+frame-traces: build
+	scripts/compare-frame-traces.sh $(BUILD) $(BUILD)/frame-traces
+
+# The desktop game's CPU over 10 s at rest and while animating, under Xvfb
+# with software GL (build/desktop-cpu/results.txt).
+desktop-cpu: build
+	scripts/measure-desktop-cpu.sh $(BUILD)/bin/playroom $(BUILD)/desktop-cpu
 
 # The desktop game in a real X window under Xvfb, clicked through to an
 # instrument; screenshots, log and recorded sound in build/desktop-walk/.
