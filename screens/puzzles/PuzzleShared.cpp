@@ -25,6 +25,8 @@ bool hits(const engine::Node* piece, engine::Vec2 point) {
 void addCompletionBurst(engine::Node* screen, engine::Vec2 at) {
     engine::ParticleSystem* burst = engine::ParticleSystem::create("Toolcomplite.plist");
     burst->setPosition(at);
+    // Gone once it has fallen, so a solved puzzle left open costs nothing.
+    burst->setAutoRemoveOnFinish(true);
     screen->addChild(burst, 100);
 }
 
