@@ -146,6 +146,25 @@ async function tapToPlay(b) {
   return waitTrace(b, 'scene', 'Start_Screen cut', { timeout: 30000 });
 }
 
+// From the title to a picture activity: the chooser's page, its picture chooser, picture 1.
+async function openPictureActivity(b, page, chooser, activity) {
+  await pause(300);
+  await tap(b, 332, 284);
+  await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
+  await pause(1200);
+  for (let i = 1; i < page; i++) {
+    await swipe(b, 600, 400, 500, 400);
+    await pause(450);
+  }
+  let from = b.seen.trace.length;
+  await tap(b, 512, 400);
+  await waitTrace(b, 'scene', `${chooser} fade 0.5`, { from, timeout: 8000 });
+  await pause(1200);
+  from = b.seen.trace.length;
+  await tap(b, 512, 400);  // picture 1
+  await waitTrace(b, 'scene', `${activity} fade 0.5`, { from });
+}
+
 test('first visit: tap to play, the typical road to the piano by touch, and playing it', async (t) => {
   server.stats.reset();
   const b = await openBrowser({ width: 1024, height: 768 }, 2);
@@ -397,21 +416,7 @@ test('the colouring page\'s picture is downloaded when saved, and when shared wh
   const b = await openBrowser({ width: 1024, height: 768 }, 1);
   try {
     await tapToPlay(b);
-    await pause(300);
-    await tap(b, 332, 284);
-    await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
-    await pause(1200);
-    for (let i = 0; i < 4; i++) {  // page 5, colouring
-      await swipe(b, 600, 400, 500, 400);
-      await pause(450);
-    }
-    let from = b.seen.trace.length;
-    await tap(b, 512, 400);
-    await waitTrace(b, 'scene', 'Color_Level fade 0.5', { from, timeout: 8000 });
-    await pause(1200);
-    from = b.seen.trace.length;
-    await tap(b, 512, 400);  // picture 1
-    await waitTrace(b, 'scene', 'Draw_Page fade 0.5', { from });
+    await openPictureActivity(b, 5, 'Color_Level', 'Draw_Page');
     await pause(1200);
     // The first pencil and a stroke of paint, so the picture is the child's.
     await tap(b, 979, 630);
@@ -482,21 +487,7 @@ test('the magic drawing rubs away with sparkles from the page\'s own particle re
   const b = await openBrowser({ width: 1024, height: 768 }, 1);
   try {
     await tapToPlay(b);
-    await pause(300);
-    await tap(b, 332, 284);
-    await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
-    await pause(1200);
-    for (let i = 0; i < 2; i++) {  // page 3, the magic drawing
-      await swipe(b, 600, 400, 500, 400);
-      await pause(450);
-    }
-    let from = b.seen.trace.length;
-    await tap(b, 512, 400);
-    await waitTrace(b, 'scene', 'Magic_Level fade 0.5', { from, timeout: 8000 });
-    await pause(1200);
-    from = b.seen.trace.length;
-    await tap(b, 512, 400);
-    await waitTrace(b, 'scene', 'Magic_Draw fade 0.5', { from });
+    await openPictureActivity(b, 3, 'Magic_Level', 'Magic_Draw');
     await pause(1200);
     // Rubbing back and forth, the sparkles still in the air for the picture.
     await touches(b, 'touchStart', [{ ...css(b, 250, 250), id: 1 }]);
