@@ -98,6 +98,11 @@ void Screen::pressCornerButton(Node* button, std::function<void()> then, const s
     scheduleOnce([then = std::move(then)](float) { then(); }, 0.5f, key);
 }
 
+bool Screen::hitsButton(const Node* button, Vec2 p) {
+    Size s = button->getContentSize();
+    return s.width <= 0 || s.height <= 0 || button->getBoundingBox().containsPoint(p);
+}
+
 void Screen::wiggleTitle(Node* title) {
     title->runAction(Repeat::create(Sequence::create(RotateTo::create(0.1f, -5), RotateTo::create(0.1f, 0),
                                                      RotateTo::create(0.1f, 5), RotateTo::create(0.1f, 0)),

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -124,6 +125,7 @@ void Director::mainLoop(float dt) {
         if (transitionElapsed_ + 1e-6 >= transition_.duration) finishTransition();
     }
     if (renderer_) renderer_->drawFrame();
+    TextureCache::endFrame();
     ReleasePool::drain();
 }
 

@@ -1,11 +1,16 @@
 // Where packaged assets are read from and where the app may write.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// What a file is read as; each kind has its own size limit (FileUtils::maxBytes).
+enum class FileKind { Picture, Sound, Font, Particles, Script };
 
 class FileUtils {
 public:
@@ -17,8 +22,33 @@ public:
     // Full path of a packaged asset named by the game (a plain file name).
     static std::string assetPath(const std::string& name);
     static bool assetExists(const std::string& name);
-    static std::optional<std::vector<unsigned char>> readAsset(const std::string& name);
-    static std::optional<std::vector<unsigned char>> readFile(const std::string& path);
+
+    // The most bytes a file of this kind may hold: far above what the game
+    // ships, far below what would strain the machine.
+    static size_t maxBytes(FileKind kind);
+    // Reads a whole regular file (symbolic links followed) of at most
+    // maxBytes(kind). Anything else (a device, a pipe, a directory, a file too
+    // large) is refused without reading it; `why` then says what it was
+    // ("missing", "not a regular file", "too large ...").
+    static std::optional<std::vector<unsigned char>> readFile(const std::string& path, FileKind kind,
+                                                              std::string* why = nullptr);
+    static std::optional<std::vector<unsigned char>> readAsset(const std::string& name, FileKind kind,
+                                                               std::string* why = nullptr);
+    // The same test for a decoder that opens the file itself.
+    static bool checkFile(const std::string& path, FileKind kind, std::string* why = nullptr);
+    // Reads at most maxBytes(kind) from an open stream (standard input);
+    // false when there is more.
+    static bool readStream(std::FILE* in, FileKind kind, std::string& out);
+
+    // Output files: only a regular file (or nothing) may stand at `path`; a
+    // symbolic link, device or directory there is refused with a reason.
+    static bool checkOutputPath(const std::string& path, std::string& why);
+    // Writes `bytes` to a new temporary file beside `path` (never following
+    // a link) and renames it over `path`, so a reader never sees half a file
+    // and a failed write leaves the older one.
+    static bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why);
+    // Appends `text` to the regular file at `path` (made if missing), never through a link.
+    static bool appendToFile(const std::string& path, const std::string& text, std::string& why);
 
     // Logs one line the first time a named asset turns out missing or broken.
     static void reportBrokenAsset(const std::string& name, const char* what);

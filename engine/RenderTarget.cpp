@@ -42,19 +42,8 @@ bool writePremultipliedPng(const std::string& path, const uint8_t* rgba, int wid
     }
     std::vector<unsigned char> png;
     if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, straight.data(), width * 4)) return false;
-    // Written beside the final name and renamed over it, so a reader never
-    // sees half a picture and a failed write leaves the older file.
-    std::string tmp = path + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    std::string why;
+    return FileUtils::writeFile(path, png, why);
 }
 
 RenderTarget::RenderTarget() = default;

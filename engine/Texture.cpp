@@ -1,12 +1,15 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
 
 #include <stb/stb_image.h>
 
+#include "engine/DrawList.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -15,6 +18,24 @@ std::map<std::string, std::unique_ptr<Texture>>& cache() {
     static std::map<std::string, std::unique_ptr<Texture>> c;
     return c;
 }
+
+// Never destroyed: textures still count themselves out while the process ends.
+TextureCache::Stats& counters() {
+    static auto* s = new TextureCache::Stats();
+    return *s;
+}
+
+uint64_t& frameCount() {
+    static uint64_t n = 1;
+    return n;
+}
+
+// The header's size, if the bytes start like a picture.
+bool readHeader(const std::vector<unsigned char>& bytes, int& w, int& h) {
+    int comp = 0;
+    return !bytes.empty() && bytes.size() <= static_cast<size_t>(INT32_MAX) &&
+           stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp) && w > 0 && h > 0;
+}
 }  // namespace
 
 uint64_t newTextureSerial() {
@@ -22,8 +43,14 @@ uint64_t newTextureSerial() {
     return ++next;
 }
 
+bool TextureCache::pictureFits(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           static_cast<long long>(width) * height <= kMaxPicturePixels;
+}
+
 bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    // The header first: stb_image would allocate whatever size it declares.
+    if (!readHeader(bytes, w, h) || !pictureFits(w, h)) return false;
     int comp = 0;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
     if (!data) return false;
@@ -39,25 +66,42 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
     return true;
 }
 
+Texture::~Texture() { counters().decodedBytes -= decodedBytes_; }
+
 const std::vector<uint8_t>& Texture::pixels() {
+    lastUse_ = frameCount();
     if (!pixelsLoaded_) {
         pixelsLoaded_ = true;
         if (valid && !isRenderTarget) {
-            auto bytes = FileUtils::readAsset(name);
+            std::string why = "missing";
+            auto bytes = FileUtils::readAsset(name, FileKind::Picture, &why);
             int w = 0, h = 0;
             if (!bytes || !TextureCache::decode(*bytes, w, h, pixels_) || w != width || h != height) {
                 pixels_.clear();
                 valid = false;
-                FileUtils::reportBrokenAsset(name, "picture cannot be decoded");
+                FileUtils::reportBrokenAsset(name, bytes ? "picture cannot be decoded" : ("picture cannot be read: " + why).c_str());
             } else {
                 // Once, here: an opaque picture is drawn without blending and hides what lies under it.
                 bool all = true;
                 for (size_t i = 3; i < pixels_.size() && all; i += 4) all = pixels_[i] == 255;
                 opaque = all;
+                decodedBytes_ = pixels_.size();
+                counters().decodedBytes += decodedBytes_;
+                ++counters().decodes;
             }
         }
     }
     return pixels_;
+}
+
+void Texture::drop() {
+    // The renderer's copy goes too; the next draw decodes and uploads afresh.
+    notifyTextureReleased(*this);
+    std::vector<uint8_t>().swap(pixels_);
+    pixelsLoaded_ = false;
+    counters().decodedBytes -= decodedBytes_;
+    decodedBytes_ = 0;
+    ++counters().drops;
 }
 
 Texture* TextureCache::get(const std::string& name) {
@@ -66,19 +110,21 @@ Texture* TextureCache::get(const std::string& name) {
     if (it != c.end()) return it->second.get();
     auto t = std::make_unique<Texture>();
     t->name = name;
-    auto bytes = FileUtils::readAsset(name);
+    std::string why = "missing";
+    auto bytes = FileUtils::readAsset(name, FileKind::Picture, &why);
+    int w = 0, h = 0;
     if (!bytes) {
-        FileUtils::reportBrokenAsset(name, "missing");
+        FileUtils::reportBrokenAsset(name, why.c_str());
+    } else if (!readHeader(*bytes, w, h)) {
+        FileUtils::reportBrokenAsset(name, "not a picture");
+    } else if (!pictureFits(w, h)) {
+        FileUtils::reportBrokenAsset(name, format("picture too large (%d x %d; at most %d on a side and %lld M pixels)", w,
+                                                  h, kMaxPictureSide, kMaxPicturePixels / (1024 * 1024))
+                                               .c_str());
     } else {
-        int w = 0, h = 0, comp = 0;
-        if (bytes->size() <= static_cast<size_t>(INT32_MAX) &&
-            stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp) && w > 0 && h > 0) {
-            t->width = w;
-            t->height = h;
-            t->valid = true;
-        } else {
-            FileUtils::reportBrokenAsset(name, "not a picture");
-        }
+        t->width = w;
+        t->height = h;
+        t->valid = true;
     }
     Texture* raw = t.get();
     c.emplace(name, std::move(t));
@@ -88,5 +134,23 @@ Texture* TextureCache::get(const std::string& name) {
 void TextureCache::forEach(void (*fn)(Texture&, void*), void* user) {
     for (auto& [k, v] : cache()) fn(*v, user);
 }
+
+void TextureCache::endFrame(size_t budget) {
+    Stats& s = counters();
+    const uint64_t now = frameCount()++;
+    if (s.decodedBytes > budget) {
+        std::vector<Texture*> idle;
+        for (auto& [k, t] : cache())
+            if (t->decodedBytes_ > 0 && t->lastUse_ < now) idle.push_back(t.get());
+        std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
+        for (Texture* t : idle) {
+            if (s.decodedBytes <= budget) break;
+            t->drop();
+        }
+    }
+    s.peakBytes = std::max(s.peakBytes, s.decodedBytes);
+}
+
+TextureCache::Stats TextureCache::stats() { return counters(); }
 
 }  // namespace engine

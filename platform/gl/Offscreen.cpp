@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SoftwareRenderer.h"
 #include "platform/gl/GlRenderer.h"
@@ -165,10 +166,9 @@ HeadlessRenderer::~HeadlessRenderer() {
     // The counts go to a file of the caller's choosing: stdout is the trace, and tests read stderr.
     const char* counts = std::getenv("PLAYROOM_HEADLESS_DRAW_COUNTS");
     if (drawing_ != FrameDrawing::None && counts && *counts) {
-        if (std::FILE* f = std::fopen(counts, "a")) {
-            std::fprintf(f, "drawn %llu skipped %llu\n", framesDrawn_, framesSkipped_);
-            std::fclose(f);
-        }
+        std::string why;
+        if (!engine::FileUtils::appendToFile(counts, engine::format("drawn %llu skipped %llu\n", framesDrawn_, framesSkipped_), why))
+            std::fprintf(stderr, "playroom: PLAYROOM_HEADLESS_DRAW_COUNTS: %s\n", why.c_str());
     }
     // The renderer frees its GL objects while its context is still there.
     if (offscreen_) offscreen_->makeCurrent();

@@ -18,7 +18,9 @@
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/Random.h"
+#include "engine/RenderTarget.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/DesktopHost.h"
@@ -62,10 +64,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
-            char extra = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 ||
-                h > 16384) {
-                error = "--size wants WxH, for example 1024x768";
+            if (!parseSize(v, 64, RenderTarget::kMaxSide, w, h)) {
+                error = "--size wants WxH, each from 64 to " + std::to_string(RenderTarget::kMaxSide) +
+                        ", for example 1024x768";
                 return false;
             }
             out.width = w;
@@ -74,12 +75,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.fullscreen = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            out.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0') {
-                error = "--seed wants a whole number";
+            uint64_t seed = 0;
+            if (!parseWhole(v, seed)) {
+                error = "--seed wants a whole number from 0 to " + std::to_string(UINT64_MAX);
                 return false;
             }
+            out.seed = seed;
             out.haveSeed = true;
         } else {
             error = "unknown option " + a;

@@ -21,6 +21,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Texture.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/InputRouter.h"
@@ -39,9 +40,11 @@ using GetStringFn = const unsigned char* (*)(unsigned int);
 constexpr unsigned int kGlVersion = 0x1F02, kGlRenderer = 0x1F01;
 
 void setIcon(SDL_Window* w, const std::string& shareDir) {
-    auto data = engine::FileUtils::readFile(shareDir + "/playroom.png");
-    if (!data) return;
+    auto data = engine::FileUtils::readFile(shareDir + "/playroom.png", engine::FileKind::Picture);
     int iw = 0, ih = 0, n = 0;
+    if (!data || !stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &iw, &ih, &n) ||
+        !engine::TextureCache::pictureFits(iw, ih))
+        return;
     unsigned char* px = stbi_load_from_memory(data->data(), static_cast<int>(data->size()), &iw, &ih, &n, 4);
     if (!px) return;
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px, iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32)) {

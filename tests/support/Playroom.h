@@ -66,6 +66,9 @@ RunResult runScreen(const std::string& screen, const std::string& script, std::v
 // Path of the packaged assets the tests use.
 std::string assetDir();
 
+// A whole file's bytes (empty if it cannot be read).
+std::string readText(const std::string& path);
+
 // A fresh temporary directory (removed by the OS eventually; tests may remove it).
 std::string tempDir();
 
