@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/sdl/Paths.h"
+#include "tests/reliability/ReliabilityTest.h"
 #include "tests/support/Playroom.h"
 
 extern char** environ;
@@ -25,6 +27,7 @@ namespace {
 
 struct GameRun {
     int status = -1;  // exit code, or 128 + signal
+    long maxRssKb = 0;  // peak resident size
     std::string log;
 };
 
@@ -68,8 +71,9 @@ GameRun runDesktop(const std::vector<std::string>& args, const std::vector<std::
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;
     bool exited = false;
+    rusage use{};
     while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
+        if (::wait4(pid, &status, WNOHANG, &use) == pid) {
             exited = true;
             break;
         }
@@ -78,16 +82,29 @@ GameRun runDesktop(const std::vector<std::string>& args, const std::vector<std::
     }
     if (!exited) {
         ::kill(pid, SIGTERM);
-        ::waitpid(pid, &status, 0);
+        ::wait4(pid, &status, 0, &use);
     }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.maxRssKb = use.ru_maxrss;
     r.log = slurp(logPath);
     return r;
 }
 
-const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
-                                             // Mesa's own allocations are not ours to account for.
-                                             "ASAN_OPTIONS=detect_leaks=0"};
+// Under ASan the leak check gates the desktop game too: system libraries'
+// known leaks are suppressed, and Mesa's driver stays loaded to the end so
+// what it holds is not taken for a leak (platform/sdl/lsan.supp).
+std::vector<std::string> withLeakCheck(std::vector<std::string> env) {
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back("ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0");
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PLAYROOM_SOURCE_DIR + "/platform/sdl/lsan.supp");
+#ifdef PLAYROOM_DRI_DRIVER
+    env.push_back(std::string("LD_PRELOAD=") + PLAYROOM_DRI_DRIVER);
+#endif
+#endif
+    return env;
+}
+
+const std::vector<std::string> kOffscreen = withLeakCheck({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk"});
 
 TEST(DesktopRun, TheWindowedGameLaunchesPlaysAndEndsCleanly) {
     std::string dir = testsupport::tempDir();
@@ -118,8 +135,7 @@ TEST(DesktopRun, TheWindowedGameLaunchesPlaysAndEndsCleanly) {
 
 TEST(DesktopRun, WithoutAnAudioDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     std::string dir = testsupport::tempDir();
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=none-such",
-                                    "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> env = withLeakCheck({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=none-such"});
     GameRun r = runDesktop({"--assets", testsupport::assetDir(), "--data-dir", dir}, env, "log desktop: first frame",
                        dir + "/log.txt");
     EXPECT_EQ(r.status, 0) << r.log;
@@ -128,6 +144,23 @@ TEST(DesktopRun, WithoutAnAudioDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     ASSERT_NE(first, std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("no audio device", first + says.size()), std::string::npos) << "said once";
     EXPECT_NE(r.log.find("sound play Velmira_Game.mp3 #1"), std::string::npos) << "the trace goes on";
+}
+
+TEST(DesktopRun, APictureDeclaringSixteenThousandSquaredIsRefusedAndTheGameStaysSmall) {
+    // The windowed game once grew to 17.8 GB on such a 1 MB file.
+    reliability::BrokenAssets assets({{"Velmira_Bg.png", reliability::Breakage::Kind::Replace, 0, -1,
+                                       reliability::blankPng(16000, 16000)}});
+    std::string dir = testsupport::tempDir();
+    GameRun r = runDesktop({"--assets", assets.dir(), "--data-dir", dir}, kOffscreen, "scene Start_Screen",
+                           dir + "/log.txt", 30);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("log asset Velmira_Bg.png: picture too large (16000 x 16000"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("scene Start_Screen"), std::string::npos) << "the game goes on\n" << r.log;
+    EXPECT_LT(r.maxRssKb, 400L * 1024) << "peak resident size " << r.maxRssKb / 1024 << " MB";
+    RecordProperty("max_rss_kb", std::to_string(r.maxRssKb));
+    std::printf("desktop game with a 16000 x 16000 picture: peak resident size %.1f MB\n",
+                static_cast<double>(r.maxRssKb) / 1024.0);
+    reliability::removeTree(dir);
 }
 
 TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
@@ -141,6 +174,9 @@ TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
     } cases[] = {
         {{"--frobnicate"}, 2, "unknown option --frobnicate"},
         {{"--size", "big"}, 2, "--size wants WxH"},
+        {{"--size", "1024x768junk"}, 2, "--size wants WxH"},
+        {{"--seed", "-1"}, 2, "--seed wants a whole number from 0 to 18446744073709551615"},
+        {{"--seed", ""}, 2, "--seed wants a whole number"},
         {{"--assets", dir + "/none"}, 1, "asset directory not found"},
         {{"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, 1, "cannot use the data directory"},
     };

@@ -89,6 +89,13 @@ TEST(DesktopOptions, CommandLine) {
         {{"--size", "1280x720x"}, false, 0, 0},
         {{"--assets"}, false, 0, 0},
         {{"--seed", "12a"}, false, 0, 0},
+        {{"--size", "1024x768junk"}, false, 0, 0},
+        {{"--size", "8193x768"}, false, 0, 0},
+        {{"--size", "8192x768"}, true, 8192, 768},
+        {{"--seed", "-1"}, false, 0, 0},
+        {{"--seed", ""}, false, 0, 0},
+        {{"--seed", "12345678901234567890123"}, false, 0, 0},
+        {{"--seed", "18446744073709551615"}, true, 1024, 768},
         {{"--start", "Piano"}, false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -35,6 +35,7 @@ struct HostileCase {
     int status;
     const char* says;               // in the log line naming the broken file, else on stderr
     const char* stdinPath = "/dev/null";
+    long maxRssKb = kMaxRssKb;
 };
 
 // The title's background, first drawn by the loading screen.
@@ -50,7 +51,9 @@ std::vector<HostileCase> hostileCases() {
         {"Picture16000Squared", {{kBg, Kind::Replace, 0, -1, blank(16000, 16000)}}, {}, kTitle, 0, "picture too large (16000 x 16000"},
         {"PictureOneWiderThanTheLimit", {{kBg, Kind::Replace, 0, -1, blank(4097, 8)}}, {}, kTitle, 0,
          "picture too large (4097 x 8"},
-        {"PictureAtTheLimitIsDrawn", {{kBg, Kind::Replace, 0, -1, blank(4096, 4096)}}, {}, kTitle, 0, ""},
+        // A real 64 MB picture: decoded, uploaded and drawn, so its bound is wider.
+        {"PictureAtTheLimitIsDrawn", {{kBg, Kind::Replace, 0, -1, blank(4096, 4096)}}, {}, kTitle, 0, "", "/dev/null",
+         640 * 1024},
         {"PictureLinkedToDevZero", {{kBg, Kind::LinkTo, 0, -1, "/dev/zero"}}, {}, kTitle, 0, "not a regular file"},
         {"PictureIsAPipe", {{kBg, Kind::Pipe}}, {}, kTitle, 0, "not a regular file"},
         {"PictureIsADirectory", {{kBg, Kind::Directory}}, {}, kTitle, 0, "a directory"},
@@ -141,7 +144,7 @@ TEST_P(HostileInput, EndsCleanlyWithinBoundsAndSaysWhy) {
     reliability::MeasuredRun r = reliability::runMeasured(args, in, 120);
     ASSERT_FALSE(r.timedOut) << "still running after 120 s";
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_LT(r.maxRssKb, kMaxRssKb) << "peak resident size " << r.maxRssKb / 1024 << " MB";
+    EXPECT_LT(r.maxRssKb, c.maxRssKb) << "peak resident size " << r.maxRssKb / 1024 << " MB";
     RecordProperty("max_rss_kb", std::to_string(r.maxRssKb));
     testsupport::RunResult trace;
     {
