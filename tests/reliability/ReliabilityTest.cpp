@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -87,43 +87,85 @@ void removeTree(const std::string& dir) {
     ::rmdir(dir.c_str());
 }
 
+namespace {
+uint32_t crc32Of(const std::string& bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xff] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void be32(std::string& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xff);
+}
+
+// A zlib stream of `n` zero bytes: one literal, then back-references of 258
+// bytes at distance 1 (13 bits each, fixed Huffman codes), so a gigabyte of
+// zeros takes a few MB and no compression library.
+std::string deflatedZeros(uint64_t n) {
+    std::string out = "\x78\x01";
+    uint64_t bits = 0;
+    int count = 0;
+    auto put = [&](uint32_t value, int len) {  // LSB first
+        bits |= static_cast<uint64_t>(value) << count;
+        count += len;
+        while (count >= 8) {
+            out += static_cast<char>(bits & 0xff);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    auto code = [&](uint32_t value, int len) {  // Huffman codes go MSB first
+        uint32_t r = 0;
+        for (int i = 0; i < len; ++i) r |= ((value >> i) & 1u) << (len - 1 - i);
+        put(r, len);
+    };
+    put(1, 1);  // the last block
+    put(1, 2);  // fixed codes
+    uint64_t left = n;
+    if (left > 0) {
+        code(0x30, 8);  // literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8);  // length 258 (code 285)
+        code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) code(0x30, 8);
+    code(0, 7);  // end of block
+    if (count > 0) put(0, 8 - count);
+    // Adler-32 of zeros: A stays 1, B grows by 1 a byte.
+    be32(out, static_cast<uint32_t>((n % 65521) << 16 | 1));
+    return out;
+}
+}  // namespace
+
 const std::string& blankPng(uint32_t w, uint32_t h) {
     static std::map<std::pair<uint32_t, uint32_t>, std::string> made;
     std::string& png = made[{w, h}];
     if (!png.empty()) return png;
     auto chunk = [&png](const char* type, const std::string& data) {
-        auto be32 = [&png](uint32_t v) {
-            for (int s = 24; s >= 0; s -= 8) png += static_cast<char>((v >> s) & 0xff);
-        };
-        be32(static_cast<uint32_t>(data.size()));
+        be32(png, static_cast<uint32_t>(data.size()));
         std::string body = std::string(type, 4) + data;
         png += body;
-        be32(static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+        be32(png, crc32Of(body));
     };
     std::string ihdr;
-    for (uint32_t v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) ihdr += static_cast<char>((v >> s) & 0xff);
+    be32(ihdr, w);
+    be32(ihdr, h);
     ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
-    // Rows of zeros (filter byte 0 and transparent pixels), deflated as they go.
-    std::string idat;
-    z_stream z{};
-    deflateInit(&z, 9);
-    std::vector<unsigned char> row(1 + static_cast<size_t>(w) * 4, 0), buf(1 << 16);
-    for (uint32_t y = 0; y <= h; ++y) {
-        bool last = y == h;
-        z.next_in = last ? nullptr : row.data();
-        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
-        do {
-            z.next_out = buf.data();
-            z.avail_out = static_cast<uInt>(buf.size());
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            idat.append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
     png = "\x89PNG\r\n\x1a\n";
     chunk("IHDR", ihdr);
-    chunk("IDAT", idat);
+    // Each row: filter byte 0 and transparent pixels, all zeros.
+    chunk("IDAT", deflatedZeros(static_cast<uint64_t>(h) * (1 + 4 * static_cast<uint64_t>(w))));
     chunk("IEND", "");
     return png;
 }
