@@ -102,6 +102,39 @@ TEST_F(FrameTest, PicturesUploadOnceAndRenderTargetsAgainOnlyWhenChanged) {
     EXPECT_EQ(frame().textureUploads, 0u);
 }
 
+TEST_F(FrameTest, APictureDroppedFromTheCacheIsDecodedAndUploadedAgainOnItsNextDraw) {
+    std::string why;
+    auto ctx = playroom::gl::Offscreen::create(64, 64, why);
+    ASSERT_TRUE(ctx) << why;
+    playroom::gl::GlRenderer r(64, 64);
+    ASSERT_TRUE(r.ok()) << r.error();
+    Node* root = Node::create();
+    Sprite* brush = Sprite::create("Brush_1.png");
+    ASSERT_GT(brush->getContentSize().width, 0) << "Brush_1.png missing";
+    const Size size = brush->getContentSize();
+    brush->setPosition(32, 32);
+    root->addChild(brush);
+    auto frame = [&] {
+        DrawList list;
+        collectNode(root, Affine{}, list);
+        r.drawList(list, 64, 64);
+        return r.lastFrame().textureUploads;
+    };
+    frame();
+    auto before = r.readPixels();
+    Texture* tex = brush->getTexture();
+    TextureCache::endFrame(0);  // drawn in this frame: kept
+    ASSERT_TRUE(tex->decoded());
+    TextureCache::endFrame(0);  // not drawn since, over a budget of nothing: dropped
+    ASSERT_FALSE(tex->decoded());
+    EXPECT_EQ(tex->rendererHandle, 0u) << "the renderer let its copy go";
+    EXPECT_EQ(brush->getContentSize().width, size.width) << "the sprite keeps its size for layout and hit tests";
+    EXPECT_EQ(brush->getContentSize().height, size.height);
+    EXPECT_EQ(frame(), 1u) << "decoded and uploaded again";
+    EXPECT_TRUE(tex->decoded());
+    EXPECT_EQ(r.readPixels(), before) << "the first draw after the drop shows the same picture";
+}
+
 Scene* solidScene(Color4B colour) {
     Scene* s = Scene::create();
     Layer* l = Layer::create();
