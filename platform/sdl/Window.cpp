@@ -21,9 +21,9 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Texture.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 #include "platform/sdl/InputRouter.h"
 #ifdef PLAYROOM_HAVE_GL
 #include "platform/gl/GlRenderer.h"

@@ -151,7 +151,9 @@ TEST(DesktopRun, APictureDeclaringSixteenThousandSquaredIsRefusedAndTheGameStays
     reliability::BrokenAssets assets({{"Velmira_Bg.png", reliability::Breakage::Kind::Replace, 0, -1,
                                        reliability::blankPng(16000, 16000)}});
     std::string dir = testsupport::tempDir();
-    GameRun r = runDesktop({"--assets", assets.dir(), "--data-dir", dir}, kOffscreen, "scene Start_Screen",
+    std::vector<std::string> env = kOffscreen;
+    env.push_back("SDL_DISKAUDIOFILE=" + dir + "/audio.raw");
+    GameRun r = runDesktop({"--assets", assets.dir(), "--data-dir", dir}, env, "scene Start_Screen",
                            dir + "/log.txt", 30);
     EXPECT_EQ(r.status, 0) << r.log;
     EXPECT_NE(r.log.find("log asset Velmira_Bg.png: picture too large (16000 x 16000"), std::string::npos) << r.log;
