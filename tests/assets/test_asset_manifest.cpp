@@ -185,16 +185,19 @@ struct Need {
 
 // Minimum sizes, worked out from where the screens place each picture.
 const Need kNeeds[] = {
-    {"Velmira_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Computer_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Music_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Jigsaw_Main_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Hexa_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Memory_Background.png", 0, 0, 1024, 768, "full screen"},
-    {"Black.png", 0, 0, 1024, 768, "dims the whole screen"},
-    {"Color_Background.png", 0, 0, 1024, 768, "full screen"},
+    // Filling the window: a wide window shows 1024 / 0.75 across the squeezed
+    // layer, an upright 768 x 1024 one 1024 rows.
+    {"Velmira_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Computer_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Music_Bg.png", 0, 0, 1370, 1024, "fills the window; the drum kit shows 1024 / 0.65 / 1.15 of it across"},
+    {"Jigsaw_Main_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Hexa_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Memory_Background.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Black.png", 0, 0, 1366, 1024, "dims the whole window"},
+    {"Color_Background.png", 0, 0, 1366, 1024, "fills the window"},
     {"Flute.png", 0, 0, 1024, 768, "full-screen overlay at the centre"},
-    {"rays.png", 0, 0, 1280, 1280, "turns about the centre: must reach the corners at every angle"},
+    // the loading screen's corners lie 783 from the centre in the squeezed layer
+    {"rays.png", 0, 0, 1567, 1567, "turns about the centre: must reach the corners at every angle"},
     // at the scroller's 1.2 the thumbnail at (512,330) covers the tap rectangle
     // x 347.27..671.27, y 201.8..565.8
     {"Main_Thumb_%d.png", 1, 8, 275, 393, "covers the tap rectangle at 1.2"},
