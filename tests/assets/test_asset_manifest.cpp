@@ -98,7 +98,7 @@ const Family kPictures[] = {
     {"violion.png", 0, 0}, {"Music_Btn_%d.png", 1, 3}, {"Violin_Btn_1.png", 0, 0}, {"Flute.png", 0, 0},
     {"Flute_Btn_%d.png", 1, 6},
     // puzzles, memory game, drawing
-    {"Jigsaw_Main_Bg.png", 0, 0}, {"Jigsaw_Main_%d.png", 1, 10}, {"Black_Trans.png", 0, 0}, {"Hexa_Bg.png", 0, 0},
+    {"Jigsaw_Main_Bg.png", 0, 0}, {"Magic_Bg.png", 0, 0}, {"Jigsaw_Main_%d.png", 1, 10}, {"Black_Trans.png", 0, 0}, {"Hexa_Bg.png", 0, 0},
     {"Xexa_Shape_%d.png", 1, 4}, {"Xexa_Border_Top_%d.png", 1, 4}, {"Memory_Background.png", 0, 0},
     {"Jig_Puzz_Thumb_%d.png", 1, 10}, {"Memory_Top.png", 0, 0}, {"Balloon_%d.png", 1, 7},
     {"tablate_Main.png", 0, 0}, {"Coloring_Images_%d.png", 1, 10}, {"Color_Background.png", 0, 0},
@@ -191,6 +191,7 @@ const Need kNeeds[] = {
     {"Computer_Bg.png", 0, 0, 1366, 1024, "fills the window"},
     {"Music_Bg.png", 0, 0, 1370, 1024, "fills the window; the drum kit shows 1024 / 0.65 / 1.15 of it across"},
     {"Jigsaw_Main_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Magic_Bg.png", 0, 0, 1366, 1024, "fills the window"},
     {"Hexa_Bg.png", 0, 0, 1366, 1024, "fills the window"},
     {"Memory_Background.png", 0, 0, 1366, 1024, "fills the window"},
     {"Black.png", 0, 0, 1366, 1024, "dims the whole window"},

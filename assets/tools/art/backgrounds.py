@@ -1,12 +1,13 @@
 """Full-screen backgrounds and overlays."""
 import math
+import random
 
 from .common import SKY_TOP, SKY_BOTTOM, cloud, hill, flower, grass_tuft, sparkle, confetti_field
 from .geom import circle, ellipse, polygon, rect, rrect
 from .paint import (NAVY, SKY, GRASS, SUN, TOMATO, TANGERINE, GRAPE, BUBBLEGUM, TEAL, CREAM, WOOD, WHITE,
                     darker, lighter, mix)
 from .registry import picture
-from .wide import W, H, widened, span_gradient, ground_across, confetti_margins, repeats
+from .wide import W, H, widened, span_gradient, ground_across, confetti_margins, margin_points, repeats
 
 
 @picture("Velmira_Bg.png", "backgrounds")
@@ -197,6 +198,20 @@ def jigsaw_bg(p, f):
     # trays left and right (appear 35 higher on screen, around the tray places)
     for x in (136, 895):
         p.fill(rrect(x - 84, 80, 168, 520, 30), lighter(WOOD, 0.45), sw=5)
+    picture_frame(p)
+
+
+@picture("Magic_Bg.png", "backgrounds")
+@widened
+def magic_bg(p, f):
+    table_background(p, f, lighter(GRAPE, 0.55), lighter(BUBBLEGUM, 0.7), 14)
+    # twinkles where the jigsaw keeps its trays
+    for x, y, r in [(120, 190, 26), (70, 330, 14), (150, 470, 20), (900, 160, 18), (950, 300, 26), (880, 500, 15)]:
+        sparkle(p, x, y, r, WHITE, sw=0)
+    if not f.box:
+        rnd = random.Random(15)
+        for x, y in margin_points(f, 0.12, rnd, keep=30, y_max=610):
+            sparkle(p, x, y, 10 + rnd.random() * 12, WHITE, sw=0)
     picture_frame(p)
 
 
