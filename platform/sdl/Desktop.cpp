@@ -176,6 +176,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     director->setRenderer(renderer.get());
+    director->setAmbientPacing(Window::kAmbientFrameSeconds);
 
     app->applicationDidFinishLaunching();
 

@@ -30,12 +30,12 @@ bool Splash_Screen::initContent() {
     if (isPlayArea == 0) Audio::playEffect("Velmira_Game.mp3");
     background = addFullScreen("Velmira_Bg.png");
     rays = addFullScreen("rays.png");
-    rays->runAction(RepeatForever::create(RotateBy::create(8, 360)));
+    rays->runAction(ambient(RepeatForever::create(RotateBy::create(8, 360))));
 
     Size w = Director::getInstance()->getWinSize();
     title = addSprite("Title.png", {w.width / 2, w.height / 2}, 0, 0, 0);
     // Grows from nothing in the first second, then gently breathes.
-    title->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1, 1, 0.99f), ScaleTo::create(1, 1, 1))));
+    title->runAction(ambient(RepeatForever::create(Sequence::create(ScaleTo::create(1, 1, 0.99f), ScaleTo::create(1, 1, 1)))));
 
     scheduleOnce([this](float) { OpenLevelScreen(); }, 2.5f, "OpenLevelScreen");
     return true;
