@@ -146,6 +146,8 @@ int run(int argc, char** argv) {
 
     SoundCache sounds;
     AudioDevice audio;
+    // Measurement scripts read when each sound reached the driver.
+    if (const char* onsets = std::getenv("PLAYROOM_AUDIO_ONSETS")) audio.recordOnsets(onsets);
     if (audio.open(sounds, error)) {
         log("desktop: audio %s, %d Hz, %d frames a buffer (%.1f ms)", audio.driver().c_str(), audio.rate(),
             audio.bufferFrames(), audio.bufferMilliseconds());
