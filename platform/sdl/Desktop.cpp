@@ -18,6 +18,7 @@
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Prefetch.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/AudioDevice.h"
@@ -126,6 +127,11 @@ int run(int argc, char** argv) {
     }
     FileUtils::setAssetDir(assets);
     FileUtils::setWritableDir(dataDir);
+    // The loading card is decoded while the window and GL start.
+    prefetchPictures({kLoadingBackground, kLoadingRays, kLoadingTitle});
+    struct StopPrefetch {
+        ~StopPrefetch() { stopPrefetching(); }
+    } stopPrefetch;
     Random::seed(opt.haveSeed ? opt.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                                static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
 
