@@ -21,7 +21,7 @@
 #
 # Peers measured in the same run for the figures that apply, when given
 # (their commands as installed; skipped when empty or missing):
-#   TUXPAINT=tuxpaint GCOMPRIS=gcompris-qt scripts/measure-desktop-cpu.sh ...
+#   TUXPAINT=tuxpaint GCOMPRIS=/usr/games/gcompris-qt scripts/measure-desktop-cpu.sh ...
 #
 # OUTDIR (default build/desktop-cpu) receives results.txt, the logs and a
 # screenshot of each state.
@@ -228,5 +228,5 @@ peer() {  # NAME COMMAND...
     kill -KILL "$ppid" 2>/dev/null
 }
 [ -n "${TUXPAINT:-}" ] && peer tuxpaint $TUXPAINT --nosound --windowed --1024x768 --noquit
-[ -n "${GCOMPRIS:-}" ] && peer gcompris $GCOMPRIS --windowed --disable-audio
+[ -n "${GCOMPRIS:-}" ] && peer gcompris $GCOMPRIS --window --mute
 exit 0
