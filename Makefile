@@ -74,8 +74,10 @@ bench: build
 frame-traces: build
 	scripts/compare-frame-traces.sh $(BUILD) $(BUILD)/frame-traces
 
-# The desktop game's CPU over 10 s at rest and while animating, under Xvfb
-# with software GL (build/desktop-cpu/results.txt).
+# What the desktop game costs in use under Xvfb with software GL: CPU of
+# each state and of strokes, tap -> audio driver latency, peak RSS, the
+# first frame (build/desktop-cpu/results.txt). TUXPAINT=... GCOMPRIS=...
+# name installed peers to measure beside it.
 desktop-cpu: build
 	scripts/measure-desktop-cpu.sh $(BUILD)/bin/playroom $(BUILD)/desktop-cpu
 

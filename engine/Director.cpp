@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/Action.h"
@@ -114,23 +115,39 @@ void Director::mainLoop(float dt) {
     clock_ += dt;
     if (!animating_) return;
     ++frames_;
-    Scheduler::get().stepTimers(dt);
+    EventDispatcher& events = EventDispatcher::get();
+    Scheduler& scheduler = Scheduler::get();
+    // Input since the last frame, or a finger held down, counts as change.
+    bool calm = !dirty_ && !transitionActive_ && !events.hasTouchesDown() && events.eventCount() == inputsSeen_;
+    inputsSeen_ = events.eventCount();
+    scheduler.stepTimers(dt);
     ActionManager::get().step(dt);
-    Scheduler::get().stepUpdates(dt);
+    scheduler.stepUpdates(dt);
+    calm = calm && scheduler.callsMade() == callsSeen_ && ActionManager::get().lastStepOnlyAmbient();
+    callsSeen_ = scheduler.callsMade();
     if (transitionActive_) {
         if (transitionFirstTick_) transitionFirstTick_ = false;
         else transitionElapsed_ += dt;
         dirty_ = true;
         if (transitionElapsed_ + 1e-6 >= transition_.duration) finishTransition();
     }
-    if (renderer_) renderer_->drawFrame();
+    onlyAmbient_ = calm && !dirty_;
+    paced_ = ambientPacing_ > 0 && onlyAmbient_ && clock_ - lastDrawnClock_ + 1e-6 < ambientPacing_;
+    pacedPending_ = paced_;
+    if (renderer_ && !paced_) {
+        renderer_->drawFrame();
+        lastDrawnClock_ = clock_;
+    }
     ReleasePool::drain();
 }
 
 double Director::secondsToNextFrameWork() const {
     if (!animating_) return std::numeric_limits<double>::infinity();
     if (transitionActive_ || ActionManager::get().hasActionsToStep()) return 0;
-    return Scheduler::get().secondsToNextCall();
+    double next = Scheduler::get().secondsToNextCall();
+    // The last ambient change must reach the window even if nothing moves after it.
+    if (pacedPending_) next = std::min(next, std::max(0.0, lastDrawnClock_ + ambientPacing_ - clock_));
+    return next;
 }
 
 void Director::reset() {
@@ -148,6 +165,8 @@ void Director::reset() {
     animating_ = true;
     clock_ = 0;
     frames_ = 0;
+    lastDrawnClock_ = -1e9;
+    paced_ = onlyAmbient_ = pacedPending_ = false;
 }
 
 }  // namespace engine

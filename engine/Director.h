@@ -98,9 +98,22 @@ public:
     // Seconds of frame time the loop may wait before the next frame has
     // anything to do: 0 while a transition, an action or a per-frame update
     // runs (every frame counts), the time to the next timer otherwise,
-    // infinity when nothing is pending (or the director is stopped). Input
+    // infinity when nothing is pending (or the director is stopped), and no
+    // later than when a frame held back by ambient pacing is due. Input
     // may come sooner.
     double secondsToNextFrameWork() const;
+
+    // Ambient pacing: while only ambient actions move (no finger down, no
+    // input, timer, per-frame update, transition or redraw request), a
+    // frame is drawn only when `seconds` of clock have passed since the last
+    // one drawn; the frames between still step. 0 (the default) draws every frame.
+    void setAmbientPacing(double seconds) { ambientPacing_ = seconds; }
+    double getAmbientPacing() const { return ambientPacing_; }
+    // The last mainLoop() left its frame undrawn for pacing: the window still
+    // shows an earlier one, which is all right.
+    bool lastFramePaced() const { return paced_; }
+    // The last frame changed through ambient motion alone (or not at all).
+    bool lastFrameOnlyAmbient() const { return onlyAmbient_; }
 
 private:
     Director() = default;
@@ -118,6 +131,11 @@ private:
     double interval_ = 1.0 / 60;
     double clock_ = 0;
     unsigned long long frames_ = 0;
+    double ambientPacing_ = 0;
+    double lastDrawnClock_ = -1e9;
+    unsigned long long inputsSeen_ = 0, callsSeen_ = 0;
+    bool paced_ = false, onlyAmbient_ = false;
+    bool pacedPending_ = false;  // a paced frame is still to be drawn
     Renderer* renderer_ = nullptr;
 };
 

@@ -97,6 +97,10 @@ public:
     bool isEnabled() const { return enabled_; }
     // Forget every touch in flight (scene change).
     void resetTouches();
+    // A finger is down (its up has not come yet).
+    bool hasTouchesDown() const { return !touches_.empty(); }
+    // Touches and keys dispatched since the process started.
+    unsigned long long eventCount() const { return events_; }
     void clear();
     size_t listenerCount() const { return listeners_.size(); }
 
@@ -105,6 +109,7 @@ private:
     std::vector<EventListener*> ordered(bool touch) const;
     std::vector<Touch> touches_;
     bool enabled_ = true;
+    unsigned long long events_ = 0;
     Touch* touchFor(int id, Vec2 p, bool down);
 };
 

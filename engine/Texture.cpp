@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/FileUtils.h"
+#include "engine/Prefetch.h"
 
 namespace engine {
 
@@ -43,9 +44,13 @@ const std::vector<uint8_t>& Texture::pixels() {
     if (!pixelsLoaded_) {
         pixelsLoaded_ = true;
         if (valid && !isRenderTarget) {
-            auto bytes = FileUtils::readAsset(name);
             int w = 0, h = 0;
-            if (!bytes || !TextureCache::decode(*bytes, w, h, pixels_) || w != width || h != height) {
+            bool decoded = takePrefetchedPicture(name, w, h, pixels_);
+            if (!decoded) {
+                auto bytes = FileUtils::readAsset(name);
+                decoded = bytes && TextureCache::decode(*bytes, w, h, pixels_);
+            }
+            if (!decoded || w != width || h != height) {
                 pixels_.clear();
                 valid = false;
                 FileUtils::reportBrokenAsset(name, "picture cannot be decoded");

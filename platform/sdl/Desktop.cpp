@@ -18,6 +18,7 @@
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Prefetch.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/AudioDevice.h"
@@ -126,6 +127,11 @@ int run(int argc, char** argv) {
     }
     FileUtils::setAssetDir(assets);
     FileUtils::setWritableDir(dataDir);
+    // The loading card is decoded while the window and GL start.
+    prefetchPictures({kLoadingBackground, kLoadingRays, kLoadingTitle});
+    struct StopPrefetch {
+        ~StopPrefetch() { stopPrefetching(); }
+    } stopPrefetch;
     Random::seed(opt.haveSeed ? opt.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                                static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
 
@@ -146,6 +152,8 @@ int run(int argc, char** argv) {
 
     SoundCache sounds;
     AudioDevice audio;
+    // Measurement scripts read when each sound reached the driver.
+    if (const char* onsets = std::getenv("PLAYROOM_AUDIO_ONSETS")) audio.recordOnsets(onsets);
     if (audio.open(sounds, error)) {
         log("desktop: audio %s, %d Hz, %d frames a buffer (%.1f ms)", audio.driver().c_str(), audio.rate(),
             audio.bufferFrames(), audio.bufferMilliseconds());
@@ -176,6 +184,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     director->setRenderer(renderer.get());
+    director->setAmbientPacing(Window::kAmbientFrameSeconds);
 
     app->applicationDidFinishLaunching();
 

@@ -224,11 +224,11 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
     auto last = Clock::now();
     auto next = last + frame;
     double idleFor = -1;  // >= 0: the loop waited for input, planning to move on by this much
-    bool quit = false;
+    bool quit = false, redraw = false;
+    SDL_Event e;
     while (!quit) {
-        bool redraw = false;
-        auto onEvent = [&](const SDL_Event& e) {
-            switch (input.handle(e)) {
+        auto onEvent = [&](const SDL_Event& ev) {
+            switch (input.handle(ev)) {
                 case InputRouter::Request::Quit: quit = true; break;
                 case InputRouter::Request::ToggleFullscreen: toggleFullscreen(); break;
                 case InputRouter::Request::Resized: {
@@ -247,11 +247,30 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
                     redraw = true;
                     break;
                 case InputRouter::Request::None:
-                    if (other) other(e);
+                    if (other) other(ev);
                     break;
             }
         };
-        SDL_Event e;
+        // Waits until `until`, handling each event the moment it comes, so a
+        // tap's sound is queued at once rather than at the next frame. With
+        // `firstOnly` it returns after the first batch of events. True if any came.
+        auto waitUntil = [&](Clock::time_point until, bool firstOnly) {
+            bool any = false;
+            while (!quit && !leaveQuestion_) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+                if (left <= 0) {
+                    // Under a millisecond to go: too short to wait on events for.
+                    if (Clock::now() < until) std::this_thread::sleep_until(until);
+                    break;
+                }
+                if (!SDL_WaitEventTimeout(&e, static_cast<int>(left))) continue;
+                any = true;
+                onEvent(e);
+                while (SDL_PollEvent(&e)) onEvent(e);
+                if (firstOnly) break;
+            }
+            return any;
+        };
         // In the background nothing animates: sleep until something happens.
         if (input.inBackground() && SDL_WaitEventTimeout(&e, 100)) onEvent(e);
         while (SDL_PollEvent(&e)) onEvent(e);
@@ -282,7 +301,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         step(dt);
         // An unchanged frame was not drawn: the window still shows it.
         bool presented = false;
-        if (animating && renderer_ && renderer_->lastFrameDrawn()) {
+        if (animating && renderer_ && !director->lastFramePaced() && renderer_->lastFrameDrawn()) {
             present();
             presented = true;
             afterShow();
@@ -291,6 +310,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
             renderer_->drawFrame();
             present();
         }
+        redraw = false;
 
         // How long the game has nothing to do but wait for input.
         double quiet = animating ? director->secondsToNextFrameWork() : 0;
@@ -300,22 +320,19 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
             // Nothing moves: sleep until an event comes or the next timer is
             // due (at most a second, for the host's housekeeping). Steps stay
             // a frame apart however fast input comes.
-            auto after = now + frame;
-            if (Clock::now() < after) std::this_thread::sleep_until(after);
             double planned = std::min(quiet, kMaxIdleSeconds);
-            double left = planned - std::chrono::duration<double>(Clock::now() - now).count();
-            int ms = static_cast<int>(std::ceil(std::max(0.0, left) * 1000.0));
-            if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) onEvent(e);
+            bool came = waitUntil(now + frame, false);
+            auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(planned));
+            if (!came) waitUntil(due, true);
             idleFor = planned;
             next = Clock::now() + frame;
         } else if (swapPaces && presented) {
             // The swap waited for the display; only guard against a driver
             // that says vsync and does not wait.
-            auto earliest = now + frame - std::chrono::milliseconds(3);
-            if (Clock::now() < earliest) std::this_thread::sleep_until(earliest);
+            waitUntil(now + frame - std::chrono::milliseconds(3), false);
             next = Clock::now() + frame;
         } else {
-            if (next > Clock::now()) std::this_thread::sleep_until(next);
+            waitUntil(next, false);
             next += frame;
             if (next + frame * 3 < Clock::now()) next = Clock::now() + frame;  // fell behind: start afresh
         }
