@@ -234,7 +234,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
                 case InputRouter::Request::Resized: {
                     updateSizes();
                     input.setSizes(windowW_, windowH_, pixelW_, pixelH_);
-                    // The exact-fit stretch follows the window.
+                    // The picture keeps its launch shape, scaled and centred in the new size.
                     if (engine::GLView* v = director->getOpenGLView())
                         v->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
                     if (resizeRenderer_) resizeRenderer_(pixelW_, pixelH_);
