@@ -124,7 +124,10 @@ void fitCanvas() {
     // The picture keeps its launch shape, scaled and centred on the new canvas.
     if (GLView* v = Director::getInstance()->getOpenGLView())
         v->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
-    if (game->renderer) game->renderer->setDrawableSize(w, h);
+    if (game->renderer) {
+        game->renderer->setDrawableSize(w, h);
+        log("web: canvas resized to %dx%d pixels", w, h);
+    }
     Director::getInstance()->markDirty();
 }
 
