@@ -57,7 +57,7 @@ measure() {
         tee -a "$results"
 }
 
-# Mouse actions, in window pixels (design units map 1:1 at 1024 x 768).
+# Mouse actions, in window pixels (design units map 1:1: the window is asked for at 1024 x 768).
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 tapping() {  # SECONDS x1 y1 x2 y2 ...: clicks round-robin, one every SECONDS
     local every=$1
@@ -91,7 +91,7 @@ playroom() {  # NAME BINARY
     local name=$1 bin=$2 data
     data=$(mktemp -d)
     log=$out/$name.log
-    "$bin" ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log" &
+    "$bin" --size 1024x768 ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log" &
     local pid=$!
     win=$(timeout 15 xdotool search --sync --name '^Playroom$' | head -n 1)
     wait_log 'scene Start_Screen' 15 && sleep 2
@@ -121,7 +121,7 @@ playroom() {  # NAME BINARY
     # Again, to the colouring page: activity page 5, picture 1.
     data=$(mktemp -d)
     log=$out/$name-colouring.log
-    "$bin" ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log" &
+    "$bin" --size 1024x768 ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log" &
     pid=$!
     win=$(timeout 15 xdotool search --sync --name '^Playroom$' | head -n 1)
     wait_log 'scene Start_Screen' 15 && sleep 1
