@@ -161,6 +161,20 @@ TEST_F(ViewShapeTest, AfterAResizeCirclesStayRoundAndWideSceneryFillsTheRoomBesi
     }
 }
 
+TEST_F(ViewShapeTest, AWindowOfNoSizeMapsNothingAndBreaksNothing) {
+    launch({1024, 768});
+    Director::getInstance()->runWithScene(Scene::create());
+    view()->setFrameSize({0, 0});  // minimised, as some systems report it
+    Vec2 p = Director::getInstance()->convertToGL({10, 10});
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    Rect seen = Director::getInstance()->getVisibleRect();
+    EXPECT_TRUE(std::isfinite(seen.size.width) && std::isfinite(seen.size.height));
+    frames(2);
+    // Back to a size: the launch shape again.
+    view()->setFrameSize({1200, 500});
+    EXPECT_NEAR(view()->designToPixels({1200, 500}).tx, (1200 - 1024 * 500.f / 768) / 2, 0.01);
+}
+
 TEST_F(ViewShapeTest, TheFadeThroughWhiteCoversTheWholeResizedWindow) {
     launch({1024, 768});
     Director* d = Director::getInstance();
