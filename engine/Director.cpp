@@ -26,7 +26,30 @@ GLView* GLView::create(const std::string& name) {
     return new GLView(name, {1024, 768});
 }
 
-void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy) { design_ = {w, h}; }
+void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
+    design_ = {w, h};
+    layout_ = frame_;
+}
+
+Affine GLView::designToPixels(Size target) const {
+    Size base = hasDesignResolution() ? design_ : frame_;
+    Size shape = hasDesignResolution() ? layout_ : frame_;
+    if (base.width <= 0 || base.height <= 0 || shape.width <= 0 || shape.height <= 0) return {};
+    // On the layout's own shape s is exactly 1 and the offsets 0: the plain exact-fit stretch.
+    float s = std::min(target.width / shape.width, target.height / shape.height);
+    float w = shape.width * s, h = shape.height * s;
+    return {w / base.width, 0, 0, h / base.height, (target.width - w) / 2, (target.height - h) / 2};
+}
+
+Rect GLView::visibleDesignRect() const {
+    Size base = hasDesignResolution() ? design_ : frame_;
+    Size shape = hasDesignResolution() ? layout_ : frame_;
+    if (shape.width <= 0 || shape.height <= 0 || frame_.width <= 0 || frame_.height <= 0) return {0, 0, base.width, base.height};
+    // How many design areas' widths (heights) the frame holds, at least 1; exactly 1 on the layout's shape.
+    float s = std::min(frame_.width / shape.width, frame_.height / shape.height);
+    float kx = frame_.width / (shape.width * s), ky = frame_.height / (shape.height * s);
+    return {base.width * (1 - kx) / 2, base.height * (1 - ky) / 2, base.width * kx, base.height * ky};
+}
 
 Director* Director::getInstance() {
     static Director d;
@@ -40,16 +63,31 @@ Size Director::getWinSize() const {
     return view_->hasDesignResolution() ? view_->getDesignResolutionSize() : view_->getFrameSize();
 }
 
+Affine Director::designToPixels(float width, float height) const {
+    if (view_) return view_->designToPixels({width, height});
+    Size win = getWinSize();
+    return {width / win.width, 0, 0, height / win.height, 0, 0};
+}
+
+Rect Director::getVisibleRect() const {
+    if (view_) return view_->visibleDesignRect();
+    Size win = getWinSize();
+    return {0, 0, win.width, win.height};
+}
+
 Vec2 Director::convertToGL(Vec2 p) const {
     if (!view_) return {p.x, getWinSize().height - p.y};
     Size f = view_->getFrameSize();
-    return {p.x / view_->getScaleX(), (f.height - p.y) / view_->getScaleY()};
+    Affine m = view_->designToPixels(f);
+    if (m.a == 0 || m.d == 0) return {p.x, f.height - p.y};
+    return {(p.x - m.tx) / m.a, (f.height - p.y - m.ty) / m.d};
 }
 
 Vec2 Director::convertToUI(Vec2 w) const {
     if (!view_) return {w.x, getWinSize().height - w.y};
     Size f = view_->getFrameSize();
-    return {w.x * view_->getScaleX(), f.height - w.y * view_->getScaleY()};
+    Affine m = view_->designToPixels(f);
+    return {w.x * m.a + m.tx, f.height - (w.y * m.d + m.ty)};
 }
 
 void Director::runWithScene(Scene* s) {

@@ -382,12 +382,13 @@ void collectFrame(DrawList& out, const Affine& designToTarget, bool cull) {
             fade = (1 - p) * 2;
         }
     }
-    Size win = d->getWinSize();
+    // The whole window: the design area and the room a resized window shows beside it.
+    Rect seen = d->getVisibleRect();
     out.cullOutside = cull;
-    out.window = designToTarget.applyRect(Rect(0, 0, win.width, win.height));
+    out.window = designToTarget.applyRect(seen);
     if (shown) collectNode(shown, designToTarget, out);
     if (fade > 0) {
-        Affine full{win.width / 2, 0, 0, win.height / 2, 0, 0};
+        Affine full{seen.size.width / 2, 0, 0, seen.size.height / 2, seen.minX(), seen.minY()};
         pushQuad(out, whiteTexture(), designToTarget * full, 2, 2, vertexColor(d->getTransitionColor(), fade),
                  BlendFunc::alphaPremultiplied(), -1);
     }

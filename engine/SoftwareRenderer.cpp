@@ -17,9 +17,8 @@ bool SoftwareRenderer::screenshot(const std::string& path, std::string& error) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     Canvas canvas(rgba.data(), width_, height_);
     canvas.clear({0, 0, 0, 255});
-    Size win = Director::getInstance()->getWinSize();
     DrawList list;
-    collectFrame(list, Affine{static_cast<float>(width_) / win.width, 0, 0, static_cast<float>(height_) / win.height, 0, 0});
+    collectFrame(list, Director::getInstance()->designToPixels(static_cast<float>(width_), static_cast<float>(height_)));
     canvas.draw(list);
     // The screen shows no transparency: what an erasing blend left is black.
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;

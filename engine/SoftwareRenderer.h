@@ -11,7 +11,7 @@ namespace engine {
 
 class SoftwareRenderer : public Renderer {
 public:
-    // The window's size in pixels; the design area is stretched onto it.
+    // The window's size in pixels; the design area is mapped onto it as the director maps it.
     SoftwareRenderer(int width, int height) : width_(width), height_(height) {}
     void drawFrame() override {}
     bool screenshot(const std::string& path, std::string& error) override;

@@ -274,11 +274,9 @@ void GlRenderer::drawList(const DrawList& list, float dw, float dh, bool clearFi
 
 void GlRenderer::drawFrame() {
     engine::Director* director = engine::Director::getInstance();
-    engine::Size win = director->getWinSize();
     // In drawable pixels, so culling works on whole pixels.
     frame_.clear();
-    engine::collectFrame(frame_, engine::Affine{static_cast<float>(width_) / win.width, 0, 0,
-                                                static_cast<float>(height_) / win.height, 0, 0});
+    engine::collectFrame(frame_, director->designToPixels(static_cast<float>(width_), static_cast<float>(height_)));
     const bool forced = director->consumeDirty();
     if (skipping_ && !forced && shown_ && shownWidth_ == width_ && shownHeight_ == height_ && shownClear_ == clear_ &&
         engine::sameFrame(frame_, shownFrame_)) {
@@ -318,10 +316,9 @@ bool GlRenderer::screenshot(const std::string& path, std::string& error) {
         return false;
     }
     // Drawn whatever the last frame was; what the window shows is then unknown.
-    engine::Size win = engine::Director::getInstance()->getWinSize();
     frame_.clear();
-    engine::collectFrame(frame_, engine::Affine{static_cast<float>(width_) / win.width, 0, 0,
-                                                static_cast<float>(height_) / win.height, 0, 0});
+    engine::collectFrame(frame_, engine::Director::getInstance()->designToPixels(static_cast<float>(width_),
+                                                                                 static_cast<float>(height_)));
     drawList(frame_, static_cast<float>(width_), static_cast<float>(height_));
     shown_ = false;
     auto px = readPixels();

@@ -8,7 +8,8 @@
 // and clip rectangle go out in one draw call. Textures are uploaded once
 // (pictures are shared by file name through the texture cache) and again
 // only when their pixels change (render targets, which are drawn on the CPU).
-// The design area is stretched onto the whole drawable (exact fit).
+// The design area goes onto the drawable as the director maps it (exact fit
+// on the launch shape; that shape scaled and centred after a resize).
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@ int run(int argc, char** argv);
 
 struct Options {
     std::string assets, dataDir;
-    int width = 1024, height = 768;
+    int width = 0, height = 0;  // 0 x 0: the largest window of the display's shape that fits it
     bool fullscreen = false;
     bool haveSeed = false;
     unsigned long long seed = 0;

@@ -51,7 +51,45 @@ void setIcon(SDL_Window* w, const std::string& shareDir) {
     stbi_image_free(px);
 }
 
+// The display's size, and its usable area's size and place; false if SDL cannot say.
+bool displayArea(int& displayW, int& displayH, SDL_Rect& usable) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+    displayW = mode.w;
+    displayH = mode.h;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, mode.w, mode.h};
+    return true;
+}
+
+// Where a window of the display's shape goes, with a frame of this size:
+// in the middle of the usable area. False if SDL knows no display.
+bool placeOnDisplay(const WindowFrame& frame, int& w, int& h, int& x, int& y) {
+    int dw = 0, dh = 0;
+    SDL_Rect usable{};
+    if (!displayArea(dw, dh, usable)) return false;
+    fitToDisplay(dw, dh, usable.w, usable.h, frame, w, h);
+    x = usable.x + frame.left + std::max(0, usable.w - frame.left - frame.right - w) / 2;
+    y = usable.y + frame.top + std::max(0, usable.h - frame.top - frame.bottom - h) / 2;
+    engine::log("desktop: display %dx%d, usable %dx%d, window frame %d,%d,%d,%d: window %dx%d", dw, dh, usable.w,
+                usable.h, frame.top, frame.left, frame.bottom, frame.right, w, h);
+    return true;
+}
+
 }  // namespace
+
+void fitToDisplay(int displayW, int displayH, int usableW, int usableH, const WindowFrame& frame, int& w, int& h) {
+    if (displayW <= 0 || displayH <= 0) displayW = 4, displayH = 3;
+    const long long dw = displayW, dh = displayH;
+    const long long roomW = std::max(1, usableW - frame.left - frame.right);
+    const long long roomH = std::max(1, usableH - frame.top - frame.bottom);
+    long long fw = roomH * dw / dh, fh = roomH;
+    if (fw > roomW) {
+        fw = roomW;
+        fh = roomW * dh / dw;
+    }
+    w = std::max(kMinWindowW, static_cast<int>(fw));
+    h = std::max(kMinWindowH, static_cast<int>(fh));
+}
 
 bool Window::open(int width, int height, bool fullscreen, const engine::GLContextAttrs& attrs,
                   const std::string& shareDir, std::string& error) {
@@ -80,6 +118,10 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         int alpha, depth, stencil;
     } tries[] = {{attrs.alpha, attrs.depth, attrs.stencil}, {0, attrs.depth, attrs.stencil}, {0, 16, attrs.stencil},
                  {0, 16, 0}};
+    // Unsized: the display's shape, as large as fits with the frame most desktops draw.
+    const bool fit = width <= 0 || height <= 0;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (fit && !placeOnDisplay(kFrameGuess, width, height, x, y)) width = 1024, height = 768;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     for (const Try& t : tries) {
@@ -94,7 +136,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, t.depth);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, t.stencil);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ = SDL_CreateWindow("Playroom", x, y, width, height, flags);
         if (!window_) {
             error = SDL_GetError();
             continue;
@@ -106,10 +148,24 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         window_ = nullptr;
     }
     if (!window_) return false;
+    if (fit) {
+        // The window manager's own frame, where it has told (without one, or
+        // before it tells, the guess stands: better a little small than cut off).
+        SDL_PumpEvents();
+        WindowFrame f;
+        if (SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
+            (f.top | f.left | f.bottom | f.right) != 0 &&
+            (f.top != kFrameGuess.top || f.left != kFrameGuess.left || f.bottom != kFrameGuess.bottom ||
+             f.right != kFrameGuess.right) &&
+            placeOnDisplay(f, width, height, x, y)) {
+            SDL_SetWindowSize(window_, width, height);
+            SDL_SetWindowPosition(window_, x, y);
+        }
+    }
     SDL_GL_MakeCurrent(window_, context_);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     setIcon(window_, shareDir);
     updateSizes();
 
@@ -233,8 +289,9 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
                 case InputRouter::Request::ToggleFullscreen: toggleFullscreen(); break;
                 case InputRouter::Request::Resized: {
                     updateSizes();
+                    engine::log("desktop: window resized to %dx%d pixels", pixelW_, pixelH_);
                     input.setSizes(windowW_, windowH_, pixelW_, pixelH_);
-                    // The exact-fit stretch follows the window.
+                    // The picture keeps its launch shape, scaled and centred in the new size.
                     if (engine::GLView* v = director->getOpenGLView())
                         v->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
                     if (resizeRenderer_) resizeRenderer_(pixelW_, pixelH_);

@@ -16,6 +16,22 @@ class Renderer;
 
 namespace playroom::desktop {
 
+// A window's frame (title bar and borders) in screen units.
+struct WindowFrame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+// What the frame is taken to be until the window manager tells: a title bar
+// and thin borders, as most desktops draw them.
+inline constexpr WindowFrame kFrameGuess{40, 4, 4, 4};
+// The window's own size below which it is not made.
+inline constexpr int kMinWindowW = 320, kMinWindowH = 240;
+
+// The largest window with the display's proportions (displayW x displayH)
+// that fits, frame and all, in the usable area (the display without its
+// panels); never smaller than the minimum. So full screen later keeps the
+// picture's proportions.
+void fitToDisplay(int displayW, int displayH, int usableW, int usableH, const WindowFrame& frame, int& w, int& h);
+
 class Window {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -31,7 +47,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Opens the window titled "Playroom" with a GL ES 2 context of the asked
-    // bit depths (less if the display cannot); false with the reason.
+    // bit depths (less if the display cannot); false with the reason. A size
+    // of 0 x 0 is the largest of the display's shape that fits it (fitToDisplay).
     bool open(int width, int height, bool fullscreen, const engine::GLContextAttrs& attrs, const std::string& shareDir,
               std::string& error);
     void close();

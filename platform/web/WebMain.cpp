@@ -121,10 +121,13 @@ void fitCanvas() {
     game->width = w;
     game->height = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
-    // The exact-fit stretch follows the canvas.
+    // The picture keeps its launch shape, scaled and centred on the new canvas.
     if (GLView* v = Director::getInstance()->getOpenGLView())
         v->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
-    if (game->renderer) game->renderer->setDrawableSize(w, h);
+    if (game->renderer) {
+        game->renderer->setDrawableSize(w, h);
+        log("web: canvas resized to %dx%d pixels", w, h);
+    }
     Director::getInstance()->markDirty();
 }
 

@@ -82,7 +82,7 @@ TEST(DesktopOptions, CommandLine) {
         bool ok;
         int w, h;
     } cases[] = {
-        {{}, true, 1024, 768},
+        {{}, true, 0, 0},  // the window takes the display's shape
         {{"--size", "1280x720"}, true, 1280, 720},
         {{"--size", "1280"}, false, 0, 0},
         {{"--size", "12x7"}, false, 0, 0},

@@ -52,7 +52,8 @@ shot() {
     echo "xvfb_walk: $1.png"
 }
 
-# Design units (origin bottom left, 1024 x 768) to the window's pixels.
+# Design units (origin bottom left, 1024 x 768) to the window's pixels (the
+# window is asked for at the design size).
 click() { xdotool mousemove --window "$win" "$1" $((768 - $2)) click 1; }
 drag() {  # x1 y1 x2 y2: a swipe in 12 steps
     local x1=$1 y1=$((768 - $2)) x2=$3 y2=$((768 - $4)) i
@@ -66,7 +67,7 @@ drag() {  # x1 y1 x2 y2: a swipe in 12 steps
 
 started=$(date +%s.%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" \
-    "$bin" --data-dir "$data" ${assets:+--assets "$assets"} 2>"$log" &
+    "$bin" --size 1024x768 --data-dir "$data" ${assets:+--assets "$assets"} 2>"$log" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 
