@@ -91,7 +91,7 @@ playroom() {  # NAME BINARY
     local name=$1 bin=$2 data
     data=$(mktemp -d)
     log=$out/$name.log
-    "$bin" ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log" &
+    "$bin" ${assets:+--assets "$assets"} --data-dir "$data" --verbose 2>"$log" &
     local pid=$!
     win=$(timeout 15 xdotool search --sync --name '^Playroom$' | head -n 1)
     wait_log 'scene Start_Screen' 15 && sleep 2
@@ -121,7 +121,7 @@ playroom() {  # NAME BINARY
     # Again, to the colouring page: activity page 5, picture 1.
     data=$(mktemp -d)
     log=$out/$name-colouring.log
-    "$bin" ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log" &
+    "$bin" ${assets:+--assets "$assets"} --data-dir "$data" --verbose 2>"$log" &
     pid=$!
     win=$(timeout 15 xdotool search --sync --name '^Playroom$' | head -n 1)
     wait_log 'scene Start_Screen' 15 && sleep 1
