@@ -126,7 +126,7 @@ test-web: web
 	./scripts/setup.sh tests/web/packages.txt
 	cd tests/web && npm ci --no-audit --no-fund
 	cd tests/web && PLAYROOM_WEB_DIR=$(CURDIR)/$(WEB) PLAYROOM_WEB_TEST_OUT=$(CURDIR)/build/web-test \
-	  node --test --test-concurrency=1 web.test.mjs
+	  node --test --test-concurrency=1 web.test.mjs page.test.mjs
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -8,37 +8,17 @@
 //   PLAYROOM_WEB_DIR=... CHROMIUM=... node --test web.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = path.resolve(process.env.PLAYROOM_WEB_DIR || path.join(here, '..', '..', 'build', 'web'));
-const outDir = path.resolve(process.env.PLAYROOM_WEB_TEST_OUT || path.join(here, '..', '..', 'build', 'web-test'));
-
-// Chromium as the machine has it: a setting, else the first on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const p = path.join(dir, name);
-      try {
-        if (statSync(p).isFile()) return p;
-      } catch { /* not here */ }
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
-
-// Without the background services Chromium would try the network at start.
-const CHROMIUM_ARGS = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
-  '--no-first-run', '--disable-quic'];
+import { webDir, outDir, watch, launchBrowser, pause, shoot, assertNoErrors } from './support.mjs';
 
 let server, profile;
+
+// One browser on the profile the tests share (a disk cache and a service
+// worker that stay between them, as on a family's tablet), or on its own.
+const openBrowser = (viewport, scale, dir = profile) => launchBrowser(viewport, scale, dir);
 
 before(async () => {
   assert.ok(existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir}: run make web`);
@@ -51,34 +31,6 @@ after(() => {
   if (server) server.server.close();
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
-
-// The console of a page: every line, the game's trace lines parsed, errors.
-function watch(page) {
-  const seen = { lines: [], trace: [], errors: [], t0: Date.now() };
-  page.on('console', (m) => {
-    const text = m.text();
-    const at = Date.now() - seen.t0;
-    seen.lines.push({ type: m.type(), text, at });
-    if (m.type() === 'error') seen.errors.push(text);
-    const t = /^(\d+\.\d{3}) (\S+) (.*)$/.exec(text);
-    if (t) seen.trace.push({ t: Number(t[1]), kind: t[2], details: t[3], at });
-  });
-  page.on('pageerror', (e) => seen.errors.push('page error: ' + e.message));
-  return seen;
-}
-
-// One browser with its own profile (a disk cache and a service worker that
-// stay between the tests, as on a family's tablet).
-async function openBrowser(viewport, scale, dir = profile) {
-  const context = await chromium.launchPersistentContext(dir, {
-    executablePath: findChromium(), headless: true, args: CHROMIUM_ARGS,
-    viewport, deviceScaleFactor: scale, hasTouch: true, isMobile: false,
-  });
-  const page = context.pages()[0] || await context.newPage();
-  const seen = watch(page);
-  const cdp = await context.newCDPSession(page);
-  return { context, page, seen, cdp, viewport };
-}
 
 // Waits for a trace line after index `from`; returns its index.
 async function waitTrace(b, kind, details, { from = 0, timeout = 15000 } = {}) {
@@ -94,7 +46,6 @@ async function waitTrace(b, kind, details, { from = 0, timeout = 15000 } = {}) {
     await new Promise((r) => setTimeout(r, 25));
   }
 }
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Design units (1024 x 768, origin bottom left) to CSS pixels of the page.
 function css(b, x, y) {
@@ -121,21 +72,8 @@ async function swipe(b, x1, y1, x2, y2, steps = 10) {
   }
   await touches(b, 'touchEnd', []);
 }
-async function shoot(b, name, minBytes = 40000) {
-  const file = path.join(outDir, name);
-  await b.page.screenshot({ path: file });
-  // A blank or black frame packs into a few kilobytes; a drawn screen does not.
-  assert.ok(statSync(file).size > minBytes, `${name} looks empty (${statSync(file).size} bytes)`);
-  return file;
-}
 function sceneLines(b, from = 0) {
   return b.seen.trace.slice(from).filter((l) => l.kind === 'scene').map((l) => l.details);
-}
-function assertNoErrors(b) {
-  assert.deepEqual(b.seen.errors, [], 'errors on the console');
-  // Every packaged file the screens asked for was there and usable.
-  const broken = b.seen.trace.filter((l) => l.kind === 'log' && /^asset \S+: /.test(l.details)).map((l) => l.details);
-  assert.deepEqual(broken, [], 'assets missing or broken in the package');
 }
 // Loads the page and taps the picture; resolves on the title screen.
 async function tapToPlay(b) {
@@ -392,78 +330,6 @@ test('the leave question, the about page and leaving are the page\'s own', async
   } finally {
     await b.context.close();
   }
-});
-
-test('a slow first visit fills the ring round the play button from the first paint, before any tap', async () => {
-  const b = await openBrowser({ width: 1024, height: 768 }, 1, mkdtempSync(path.join(tmpdir(), 'playroom-slow-')));
-  try {
-    // About 20 Mbit/s: the download takes a few seconds.
-    await b.cdp.send('Network.enable');
-    await b.cdp.send('Network.emulateNetworkConditions',
-      { offline: false, latency: 40, downloadThroughput: 2.5e6, uploadThroughput: 1e6 });
-    // Every value the ring shows, noted as the page sets it.
-    await b.page.addInitScript(() => {
-      window.ringSeen = [];
-      document.addEventListener('DOMContentLoaded', () => {
-        const ring = document.getElementById('load-ring');
-        if (!ring) return;  // not the game's page
-        window.ringSeen.push(Number(ring.getAttribute('stroke-dashoffset')));
-        new MutationObserver(() => window.ringSeen.push(Number(ring.getAttribute('stroke-dashoffset'))))
-          .observe(ring, { attributes: true, attributeFilter: ['stroke-dashoffset'] });
-      });
-    });
-    await b.page.goto(`http://127.0.0.1:${server.port}/`);
-    await b.page.waitForSelector('#load-ring', { state: 'visible' });
-    await b.page.waitForFunction(() => Number(document.getElementById('load-ring').getAttribute('stroke-dashoffset')) < 60,
-      null, { timeout: 60000 });
-    await shoot(b, 'web-tap-to-play-loading.png');
-    await b.page.waitForFunction(() => document.getElementById('load-ring').classList.contains('ready'), null,
-      { timeout: 60000 });
-    await pause(500);  // the ring's change of colour, for the record
-    await shoot(b, 'web-tap-to-play-ready.png');
-    const seen = await b.page.evaluate(() => window.ringSeen);
-    assert.equal(seen[0], 100, 'empty at the first paint');
-    assert.equal(seen[seen.length - 1], 0, 'full once the game is in');
-    const between = seen.filter((v) => v > 0 && v < 100);
-    assert.ok(between.length >= 3, `it fills on the way (${seen.map((v) => v.toFixed(0)).join(' ')})`);
-    for (let i = 1; i < seen.length; i++) assert.ok(seen[i] <= seen[i - 1], 'it never goes back');
-    assert.ok(await b.page.locator('#start').isVisible(), 'still waiting for the tap');
-    assertNoErrors(b);
-  } finally {
-    await b.context.close();
-  }
-});
-
-test('the web app\'s manifest: an id, a maskable icon, a shortcut to the page for parents', async () => {
-  const base = `http://127.0.0.1:${server.port}/`;
-  const manifest = JSON.parse(readFileSync(path.join(webDir, 'manifest.webmanifest'), 'utf8'));
-  assert.equal(new URL(manifest.id, base).href, new URL(manifest.start_url, base).href, 'the id is the start page');
-  const maskable = manifest.icons.filter((i) => i.purpose.split(' ').includes('maskable'));
-  assert.equal(maskable.length, 1);
-  const png = readFileSync(path.join(webDir, maskable[0].src));
-  assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
-  assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, maskable[0].sizes);
-  // Full bleed: the corners, which a round mask cuts away, are painted too.
-  const b = await openBrowser({ width: 600, height: 600 }, 1, mkdtempSync(path.join(tmpdir(), 'playroom-icon-')));
-  try {
-    await b.page.goto(base + maskable[0].src);
-    const corners = await b.page.evaluate(async () => {
-      const img = document.querySelector('img');
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.naturalWidth;
-      c.height = img.naturalHeight;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const w = c.width - 1;
-      return [[0, 0], [w, 0], [0, w], [w, w]].map(([x, y]) => g.getImageData(x, y, 1, 1).data[3]);
-    });
-    assert.deepEqual(corners, [255, 255, 255, 255], 'no transparent corners');
-  } finally {
-    await b.context.close();
-  }
-  const about = manifest.shortcuts.find((sc) => sc.url === 'about.html');
-  assert.ok(about && existsSync(path.join(webDir, about.url)), 'a shortcut opens the page for parents');
 });
 
 test('a wide screen: exact fit across the page and the wide-screen rule as on a device', async () => {
