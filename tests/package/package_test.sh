@@ -71,7 +71,7 @@ grep -q '<launchable type="desktop-id">playroom.desktop</launchable>' "$metainfo
 pass "menu entry and AppStream metadata validate"
 
 # Debian's checker: no errors (warnings and notes are kept for the record).
-lintian --info --pedantic "$deb" >"$out/lintian.txt" 2>&1 || true
+lintian --display-info --pedantic "$deb" >"$out/lintian.txt" 2>&1 || true
 cat "$out/lintian.txt"
 ! grep -q '^E: ' "$out/lintian.txt" || fail "lintian reports errors"
 pass "lintian: no errors"
