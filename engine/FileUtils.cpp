@@ -61,7 +61,7 @@ bool FileUtils::assetExists(const std::string& name) {
 
 void FileUtils::reportBrokenAsset(const std::string& name, const char* what) {
     static std::set<std::string> reported;
-    if (reported.insert(name).second) log("asset %s: %s", name.c_str(), what);
+    if (reported.insert(name).second) logError("asset %s: %s", name.c_str(), what);
 }
 
 }  // namespace engine

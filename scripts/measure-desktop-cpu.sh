@@ -112,7 +112,7 @@ start() {
     onsets=$out/$1-onsets.txt
     rm -f "$onsets"
     local r
-    r=$(PLAYROOM_AUDIO_ONSETS=$onsets $probe firstframe "$bin" --size 1024x768 ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log")
+    r=$(PLAYROOM_AUDIO_ONSETS=$onsets $probe firstframe "$bin" --size 1024x768 --verbose ${assets:+--assets "$assets"} --data-dir "$data" 2>"$log")
     first=${r% *} pid=${r#* }
     win=$(timeout 15 xdotool search --sync --name '^Playroom$' | head -n 1)
     pending_latency=()

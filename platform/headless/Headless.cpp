@@ -100,15 +100,19 @@ void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
     EventDispatcher::get().dispatchTouch(phase, finger, toView(x, y));
 }
 
+const char* const kUsage =
+    "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
+    "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
+    "       [--monkey EVENTS [--monkey-verbose]]\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
-                 "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
-                 "       [--monkey EVENTS [--monkey-verbose]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
 }  // namespace
+
+const char* usageText() { return kUsage; }
 
 void setRendererFactory(RendererFactory f) { rendererFactory() = std::move(f); }
 void setSoundDecodeCheck(SoundDecodeCheck f) { soundDecodeCheck() = std::move(f); }

@@ -23,7 +23,7 @@ bool DesktopHost::callStaticVoid(const std::string& method) {
     }
     if (method == "moreApps") {
         engine::trace("host", method);
-        if (!isFile(setup_.aboutPage)) engine::log("the about page is missing: %s", setup_.aboutPage.c_str());
+        if (!isFile(setup_.aboutPage)) engine::logError("the about page is missing: %s", setup_.aboutPage.c_str());
         else openWithDefaultApp(setup_.aboutPage);
         return true;
     }
@@ -40,7 +40,7 @@ bool DesktopHost::callStaticVoid(const std::string& method) {
     if (method == "ShowShareDailog") {
         engine::trace("host", method);
         std::string snapshot = setup_.writableDir + "/" + kSnapshot;
-        if (!isFile(snapshot)) engine::log("nothing to share: %s is missing", snapshot.c_str());
+        if (!isFile(snapshot)) engine::logError("nothing to share: %s is missing", snapshot.c_str());
         else openWithDefaultApp(snapshot);
         return true;
     }
@@ -50,13 +50,13 @@ bool DesktopHost::callStaticVoid(const std::string& method) {
 std::string DesktopHost::saveSnapshot() {
     std::string snapshot = setup_.writableDir + "/" + kSnapshot;
     if (!isFile(snapshot)) {
-        engine::log("nothing to save: %s is missing", snapshot.c_str());
+        engine::logError("nothing to save: %s is missing", snapshot.c_str());
         return {};
     }
     std::string folder = setup_.picturesDir + "/Playroom";
     std::string error;
     if (!makeDirectories(folder, error)) {
-        engine::log("cannot save the drawing: %s", error.c_str());
+        engine::logError("cannot save the drawing: %s", error.c_str());
         return {};
     }
     std::time_t when = setup_.now();
@@ -70,11 +70,11 @@ std::string DesktopHost::saveSnapshot() {
             return target;
         }
         if (r == CopyResult::Failed) {
-            engine::log("cannot save the drawing: %s", error.c_str());
+            engine::logError("cannot save the drawing: %s", error.c_str());
             return {};
         }
     }
-    engine::log("cannot save the drawing: no free name in %s", folder.c_str());
+    engine::logError("cannot save the drawing: no free name in %s", folder.c_str());
     return {};
 }
 
@@ -84,7 +84,7 @@ bool DesktopHost::openWithDefaultApp(const std::string& path) {
     argv.push_back(path);
     std::string error;
     if (!launcher_.start(argv, error)) {
-        engine::log("cannot open %s: %s", path.c_str(), error.c_str());
+        engine::logError("cannot open %s: %s", path.c_str(), error.c_str());
         return false;
     }
     return true;

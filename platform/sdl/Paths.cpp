@@ -30,12 +30,18 @@ std::string homeDir(const Env& env) {
     return "/tmp";
 }
 
-std::string defaultDataDir(const Env& env) {
-    // The XDG base-directory rules ignore relative values.
-    std::string base = nonEmpty(env, "XDG_DATA_HOME");
-    if (base.empty() || base[0] != '/') base = homeDir(env) + "/.local/share";
+namespace {
+// The XDG base-directory rules ignore relative values.
+std::string xdgDir(const Env& env, const char* name, const char* underHome) {
+    std::string base = nonEmpty(env, name);
+    if (base.empty() || base[0] != '/') base = homeDir(env) + underHome;
     return base + "/playroom";
 }
+}  // namespace
+
+std::string defaultDataDir(const Env& env) { return xdgDir(env, "XDG_DATA_HOME", "/.local/share"); }
+
+std::string defaultStateDir(const Env& env) { return xdgDir(env, "XDG_STATE_HOME", "/.local/state"); }
 
 std::string picturesDir(const Env& env) {
     std::string home = homeDir(env);
@@ -68,7 +74,7 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool makeDirectories(const std::string& path, std::string& error) {
+bool makeDirectories(const std::string& path, std::string& error, unsigned mode) {
     if (path.empty()) {
         error = "empty path";
         return false;
@@ -76,7 +82,7 @@ bool makeDirectories(const std::string& path, std::string& error) {
     for (size_t pos = 1;; ++pos) {
         pos = path.find('/', pos);
         std::string part = path.substr(0, pos);
-        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (!part.empty() && ::mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
             error = part + ": " + std::strerror(errno);
             return false;
         }

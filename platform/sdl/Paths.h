@@ -14,13 +14,15 @@ Env processEnv();
 std::string homeDir(const Env& env);
 // $XDG_DATA_HOME/playroom, else ~/.local/share/playroom.
 std::string defaultDataDir(const Env& env);
+// $XDG_STATE_HOME/playroom, else ~/.local/state/playroom: the diagnostic log.
+std::string defaultStateDir(const Env& env);
 // XDG_PICTURES_DIR from the user's user-dirs.dirs, else ~/Pictures.
 std::string picturesDir(const Env& env);
 
 bool isDirectory(const std::string& path);
 bool isFile(const std::string& path);
-// mkdir -p; false with the reason.
-bool makeDirectories(const std::string& path, std::string& error);
+// mkdir -p, new folders with `mode`; false with the reason.
+bool makeDirectories(const std::string& path, std::string& error, unsigned mode = 0755);
 // The directory of the running binary.
 std::string executableDir();
 

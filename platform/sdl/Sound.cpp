@@ -209,7 +209,7 @@ SoundRef SoundCache::get(const std::string& path) {
     }
     std::shared_ptr<const Pcm> pcm;
     if (reason.empty()) pcm = decodeAndStore(path, true, reason);
-    if (!pcm && reported_.insert(path).second) engine::log("sound %s cannot be decoded: %s", path.c_str(), reason.c_str());
+    if (!pcm && reported_.insert(path).second) engine::logError("sound %s cannot be decoded: %s", path.c_str(), reason.c_str());
     return {pcm, false};
 }
 

@@ -229,7 +229,7 @@ bool Window::isFullscreen() const {
 
 void Window::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        engine::log("desktop: cannot change full screen: %s", SDL_GetError());
+        engine::logError("desktop: cannot change full screen: %s", SDL_GetError());
 }
 
 bool Window::askToLeave() {
@@ -256,7 +256,7 @@ bool Window::askToLeave() {
     box.buttons = buttons;
     int chosen = 0;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::log("desktop: cannot ask whether to leave: %s", SDL_GetError());
+        engine::logError("desktop: cannot ask whether to leave: %s", SDL_GetError());
         return false;
     }
     engine::log("desktop: leave? %s", chosen == 1 ? "yes" : "no");

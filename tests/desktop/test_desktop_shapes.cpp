@@ -215,7 +215,7 @@ TEST_F(DesktopShapes, TheWindowFitsTheLaptopScreenAndTheTitleStaysRoundInFullScr
         << "openbox did not start (scripts/setup.sh installs it)";
 
     game = std::make_unique<Process>(
-        std::vector<std::string>{PLAYROOM_BINARY, "--assets", testsupport::assetDir(), "--data-dir", dir + "/data"},
+        std::vector<std::string>{PLAYROOM_BINARY, "--assets", testsupport::assetDir(), "--data-dir", dir + "/data", "--verbose"},
         std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                  "ASAN_OPTIONS=detect_leaks=0"},
         log);

@@ -19,13 +19,6 @@ using namespace playroom::desktop;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<std::string> listDir(const std::string& dir) {
@@ -79,7 +72,7 @@ protected:
     }
     std::string openedArgs() {
         host->launcher().waitAll();
-        return slurp(opened);
+        return testsupport::readFile(opened);
     }
     bool logged(const std::string& needle) const {
         return std::any_of(traceLines.begin(), traceLines.end(),
@@ -124,9 +117,9 @@ TEST_F(DesktopHostTest, SavingNeverOverwritesAnEarlierDrawing) {
     EXPECT_EQ(a, pictures + "/Playroom/" + datedPictureName(1717243200, 1));
     EXPECT_EQ(b, pictures + "/Playroom/" + datedPictureName(1717243200, 2));
     EXPECT_EQ(c, pictures + "/Playroom/" + datedPictureName(1717243261, 1));
-    EXPECT_EQ(slurp(a), "first");
-    EXPECT_EQ(slurp(b), "second");
-    EXPECT_EQ(slurp(c), "third");
+    EXPECT_EQ(testsupport::readFile(a), "first");
+    EXPECT_EQ(testsupport::readFile(b), "second");
+    EXPECT_EQ(testsupport::readFile(c), "third");
     EXPECT_EQ(listDir(pictures + "/Playroom").size(), 3u);
     EXPECT_TRUE(logged("saved the drawing to " + a));
     EXPECT_EQ(datedPictureName(1717243200, 2).find("Drawing "), 0u);

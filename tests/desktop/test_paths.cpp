@@ -27,6 +27,14 @@ TEST(DesktopPaths, DataDirFollowsXdgDataHome) {
     EXPECT_EQ(defaultDataDir(fakeEnv({{"HOME", "/home/kid"}, {"XDG_DATA_HOME", ""}})), "/home/kid/.local/share/playroom");
 }
 
+TEST(DesktopPaths, StateDirFollowsXdgStateHome) {
+    EXPECT_EQ(defaultStateDir(fakeEnv({{"HOME", "/home/kid"}})), "/home/kid/.local/state/playroom");
+    EXPECT_EQ(defaultStateDir(fakeEnv({{"HOME", "/home/kid"}, {"XDG_STATE_HOME", "/state"}})), "/state/playroom");
+    EXPECT_EQ(defaultStateDir(fakeEnv({{"HOME", "/home/kid"}, {"XDG_STATE_HOME", "state"}})),
+              "/home/kid/.local/state/playroom")
+        << "relative values are ignored";
+}
+
 TEST(DesktopPaths, PicturesFolderFromUserDirs) {
     std::string home = testsupport::tempDir();
     std::string error;
@@ -110,6 +118,20 @@ TEST(DesktopOptions, CommandLine) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.haveSeed);
     EXPECT_EQ(o.seed, 7u);
+}
+
+TEST(DesktopOptions, VerboseAndAbout) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"--verbose", "--about"}, o, error)) << error;
+    EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.about);
+    Options plain;
+    ASSERT_TRUE(parseOptions({}, plain, error));
+    EXPECT_FALSE(plain.verbose || plain.about);
+    for (auto [value, on] : {std::pair<const char*, bool>{nullptr, false}, {"", false}, {"0", false}, {"1", true},
+                             {"yes", true}})
+        EXPECT_EQ(verboseFromEnvironment(value), on) << (value ? value : "unset");
 }
 
 TEST(DesktopOptions, AssetDirectoryOrder) {

@@ -8,7 +8,9 @@
 #   tests/desktop/xvfb_walk.sh BINARY OUTDIR [ASSET_DIR]
 #
 # OUTDIR receives the screenshots (01-loading.png ...), log.txt (the game's
-# trace) and audio.raw (what the game played: 32-bit float stereo).
+# trace, from its log file), stderr.txt (what it printed on the terminal,
+# which must be nothing) and audio.raw (what the game played: 32-bit float
+# stereo).
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -26,9 +28,11 @@ fi
 bin=$2
 out=$3
 assets=$4
-log=$out/log.txt
 data=$(mktemp -d)
-rm -f "$out"/*.png "$out/audio.raw" "$log"
+# The game keeps its log in the state directory, a fresh one here.
+export XDG_STATE_HOME=$data/state
+log=$XDG_STATE_HOME/playroom/playroom.log
+rm -f "$out"/*.png "$out/audio.raw" "$out/log.txt" "$out/stderr.txt"
 
 fail() {
     echo "xvfb_walk: FAILED: $*" >&2
@@ -67,9 +71,9 @@ drag() {  # x1 y1 x2 y2: a swipe in 12 steps
 
 started=$(date +%s.%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" \
-    "$bin" --size 1024x768 --data-dir "$data" ${assets:+--assets "$assets"} 2>"$log" &
+    "$bin" --size 1024x768 --data-dir "$data" ${assets:+--assets "$assets"} 2>"$out/stderr.txt" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
+trap 'cp "$log" "$out/log.txt" 2>/dev/null; kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 
 win=$(timeout 10 xdotool search --sync --name '^Playroom$' | head -n 1) || fail "no window titled Playroom"
 wait_for 'first frame' 10
@@ -119,7 +123,10 @@ shot 06-xylophone
 sleep 1
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly on SIGTERM"
+cp "$log" "$out/log.txt"
 trap 'rm -rf "$data"' EXIT
+# Started from a terminal, a normal walk prints nothing there.
+[ ! -s "$out/stderr.txt" ] || { cat "$out/stderr.txt" >&2; fail "the game printed on stderr"; }
 
 for n in 1 3 5; do
     grep -q "sound play Xilofon_Key_$n.mp3" "$log" || fail "bar $n was not heard"

@@ -132,13 +132,14 @@ std::string tempDir() {
     return d ? std::string(d) : std::string("/tmp");
 }
 
-namespace {
-std::string readAll(const std::string& path) {
+std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
 }
+
+namespace {
 std::string shellQuote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -183,8 +184,8 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     int rc = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
-    r.out = readAll(outPath);
-    r.err = readAll(errPath);
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
     keepTrace(r.out);
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {

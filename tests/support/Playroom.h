@@ -69,6 +69,9 @@ std::string assetDir();
 // A fresh temporary directory (removed by the OS eventually; tests may remove it).
 std::string tempDir();
 
+// A whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 }  // namespace testsupport
 
 // In-process engine with a 1024 x 768 design area, a collected trace, and a

@@ -12,7 +12,7 @@ import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = path.resolve(process.env.PLAYROOM_WEB_DIR || path.join(here, '..', '..', 'build', 'web'));
+export const webDir = path.resolve(process.env.PLAYROOM_WEB_DIR || path.join(here, '..', '..', 'build', 'web'));
 export const outDir = path.resolve(process.env.PLAYROOM_WEB_TEST_OUT || path.join(here, '..', '..', 'build', 'web-test'));
 
 // Chromium as the machine has it: a setting, else the first on PATH.

@@ -271,9 +271,60 @@
     return Promise.race([tries, new Promise((r) => setTimeout(r, 800))]);
   }
 
-  function updateProgress(loaded, total) {
-    if (total > 0) $('bar').style.width = Math.min(100, (100 * loaded) / total).toFixed(1) + '%';
+  // ---- the first download, shown as the ring round the play button ----------
+  // The game's code, its packed assets and the font, by bytes; the ring
+  // fills only once every size is known, and never goes back.
+  const downloads = { wasm: null, data: null, font: null };
+  let shown = 0;
+  function updateProgress(name, loaded, total) {
+    if (total > 0) downloads[name] = { loaded: Math.min(loaded, total), total };
+    const all = Object.values(downloads);
+    if (all.some((d) => !d)) return;
+    const part = all.reduce((n, d) => n + d.loaded, 0) / all.reduce((n, d) => n + d.total, 0);
+    showProgress(part);
   }
+  function showProgress(part) {
+    shown = Math.max(shown, Math.min(1, part));
+    $('load-ring').setAttribute('stroke-dashoffset', (100 * (1 - shown)).toFixed(2));
+  }
+  // A fetch whose body reports its bytes as they come.
+  function fetchCounted(url, name) {
+    return fetch(url).then((res) => {
+      if (!res.ok) throw new Error(`${url}: ${res.status}`);
+      const total = Number(res.headers.get('Content-Length')) || 0;
+      if (!res.body || !total || typeof ReadableStream === 'undefined') {
+        downloads[name] = { loaded: 0, total: 0 };  // of a size not told: not counted
+        return res;
+      }
+      updateProgress(name, 0, total);
+      const reader = res.body.getReader();
+      let loaded = 0;
+      const body = new ReadableStream({
+        async pull(out) {
+          const { done, value } = await reader.read();
+          if (done) {
+            out.close();
+            return;
+          }
+          loaded += value.byteLength;
+          updateProgress(name, loaded, total);
+          out.enqueue(value);
+        },
+      });
+      return new Response(body, { headers: res.headers });
+    });
+  }
+
+  // The font, fetched once: the page's own words and the game's letters.
+  const FONT = 'MyFont_1.TTF';
+  const fontBytes = fetchCounted(FONT, 'font').then((r) => r.arrayBuffer()).then((buffer) => {
+    try {
+      const face = new FontFace('Playroom', buffer.slice(0));
+      document.fonts.add(face);
+      face.load().catch(() => {});
+    } catch (e) { /* an old browser: the fallback font */ }
+    return new Uint8Array(buffer);
+  });
 
   function maybeLaunch() {
     if (!tapped || !runtimeReady || running || launching || failed) return;
@@ -298,7 +349,6 @@
     if (tapped) return;
     tapped = true;
     audio.unlock();
-    $('progress').classList.add('shown');
     fillScreen().then(() => {
       if (isPortrait()) $('turn').hidden = false;
       maybeLaunch();
@@ -317,6 +367,13 @@
   // The question keeps its keys: Escape and Return mean "keep playing", as a
   // child mashing keys would want. Seen first, in the capture phase.
   window.addEventListener('keydown', (e) => {
+    // F1, the help key, opens the page for parents over the game; Escape closes it.
+    if (e.key === 'F1' && running && !dialogOpen && $('bye').hidden) {
+      e.preventDefault();
+      e.stopPropagation();
+      openAbout();
+      return;
+    }
     if (dialogOpen) {
       if (e.key === 'Escape' || e.key === 'Enter') { e.preventDefault(); answerLeave(false); }
       e.stopPropagation();
@@ -373,11 +430,32 @@
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-      if (m) updateProgress(Number(m[1]), Number(m[2]));
+      if (m) updateProgress('data', Number(m[1]), Number(m[2]));
     },
+    // The game's code, streamed and compiled as it comes, counted for the ring.
+    instantiateWasm: (imports, done) => {
+      fetchCounted('playroom.wasm', 'wasm')
+        .then((res) => (WebAssembly.instantiateStreaming
+          ? WebAssembly.instantiateStreaming(res, imports)
+          : res.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports))))
+        .then((r) => done(r.instance, r.module), (e) => {
+          console.warn('playroom: cannot load the game: ' + e);
+          showOops();
+        });
+      return {};
+    },
+    // The font goes into the game's assets before it starts.
+    preRun: [() => {
+      Module.addRunDependency('font');
+      fontBytes.then((bytes) => {
+        Module.FS.mkdirTree('/assets');
+        Module.FS.writeFile('/assets/' + FONT, bytes);
+      }, (e) => console.warn('playroom: no font: ' + e)).then(() => Module.removeRunDependency('font'));
+    }],
     onRuntimeInitialized: () => {
       runtimeReady = true;
-      updateProgress(1, 1);
+      showProgress(1);
+      $('load-ring').classList.add('ready');
       console.log(`web: ready to play ${Math.round(performance.now())} ms after the page opened`);
       keepOffline();
       maybeLaunch();
