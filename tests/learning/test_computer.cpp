@@ -358,16 +358,22 @@ TEST(ComputerNumbers, BigNumberAndHyphenatedWordReplaceThePreviousOnes) {
 }
 
 TEST(ComputerShapes, PictureAndNameFollowTheButton) {
-    auto r = computer(2, "wait 0.1\n" + shapeButton(7) + "wait 0.05\ndump\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto d = r.dump();
-    auto pic = pictures(d, "Shape_7.png");
-    ASSERT_EQ(pic.size(), 1u);
-    EXPECT_EQ(pic[0].get("pos"), "512.00,550.00");
-    auto word = labelAt(d, 512, 466.87f);
-    ASSERT_TRUE(word);
-    EXPECT_EQ(word->get("text"), " Hexgon");
-    EXPECT_EQ(played(r), (std::vector<std::string>{"Shape_7.mp3"}));
+    // The two names a careless table misspells, shown as the voice says them.
+    const std::pair<int, const char*> cases[] = {{4, " Oval"}, {7, " Hexagon"}};
+    for (auto [n, text] : cases) {
+        SCOPED_TRACE(text);
+        auto r = computer(2, "wait 0.1\n" + shapeButton(n) + "wait 0.05\ndump\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto d = r.dump();
+        auto pic = pictures(d, numbered("Shape_%d.png", n));
+        ASSERT_EQ(pic.size(), 1u);
+        EXPECT_EQ(pic[0].get("pos"), "512.00,550.00");
+        auto word = labelAt(d, 512, 466.87f);
+        ASSERT_TRUE(word);
+        EXPECT_EQ(word->get("text"), text);
+        EXPECT_EQ(word->get("scale"), "1.000,1.000") << "shape names keep their size";
+        EXPECT_EQ(played(r), (std::vector<std::string>{numbered("Shape_%d.mp3", n)}));
+    }
 }
 
 // ---- leaving -----------------------------------------------------------
