@@ -120,7 +120,7 @@ TEST(ComputerKeyPress, KeyFlipsAndItsCaptionDropsForHalfThePress) {
         std::vector<int> childTags;  // the children that drop
         float cx, cy;                // their place inside the key
     };
-    const Case cases[] = {{3, computerKey, {5}, 31, 31}, {4, colourKey, {5, 10}, 34, 31}};
+    const Case cases[] = {{3, computerKey, {5}, 35, 25}, {4, colourKey, {5, 10}, 34, 31}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         auto r = computer(c.mode, "wait 0.1\n" + c.key(3) + "wait 0.07\ndump\nwait 0.15\ndump\nwait 0.2\ndump\n");
@@ -228,7 +228,7 @@ TEST_P(ComputerLayout, FrameKeysDisplayAndStrip) {
         if (n.depth == 3 && n.kind == "Label") {
             EXPECT_EQ(n.tag(), 5);
             EXPECT_EQ(n.get("color"), "255,255,255");
-            EXPECT_EQ(n.get("pos"), "31.00,31.00");
+            EXPECT_EQ(n.get("pos"), "35.00,25.00") << "on the middle of the key's face";
             captions.push_back(n.get("text"));
         }
     if (!m.captions.empty()) {
