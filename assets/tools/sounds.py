@@ -28,8 +28,9 @@ TUNES = os.path.join(HERE, "..", "sounds")
 ABC_WORDS = ["Apple", "Ball", "Car", "Donut", "Egg", "Fish", "Grapes", "Heart", "Ice cream", "Jar", "Kite", "Lion",
              "Mug", "Nest", "Orange", "Pizza", "Queen", "Rocket", "Snowman", "Train", "Umbrella", "Violin",
              "Watermelon", "Xylophone", "Yo-yo", "Zebra"]
-# how the voice says each letter's name ("aitch" comes out as a bare "ch")
-LETTER_NAMES = ["ay", "bee", "see", "dee", "ee", "eff", "jee", "aych", "eye", "jay", "kay", "el", "em", "en", "oh",
+# how the voice says each letter's name ("aitch" comes out as a bare "ch",
+# "ay" as a clipped vowel)
+LETTER_NAMES = ["ey", "bee", "see", "dee", "ee", "eff", "jee", "aych", "eye", "jay", "kay", "el", "em", "en", "oh",
                 "pee", "cue", "are", "ess", "tee", "you", "vee", "double you", "ex", "why", "zee"]
 # spoken correctly even where the screen spells them its own way
 SHAPES = ["Arrow", "Circle", "Cross", "Oval", "Heart", "Heptagon", "Hexagon", "Octagon", "Ellipse", "Pentagon",
@@ -40,6 +41,8 @@ NUMBERS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine
 COLORS = ["Red", "Blue", "Green", "Yellow", "Magenta", "Orange", "Gray", "White", "Black", "Purple", "Pink"]
 
 C_MAJOR = [0, 2, 4, 5, 7, 9, 11]
+SPEECH_RATE = 0.72  # the voice's speed: slowed for small children
+LETTER_RATE = 0.6
 
 
 def scale(base, count):
@@ -137,13 +140,14 @@ def midi_note(n):
 
 
 # ------------------------------------------------------------------ recipes
-# kind: "midi" (score, stereo), "speech" (text), "sox" (synth arguments)
+# kind: "midi" (score, stereo), "speech" (text[, stereo, speed]), "sox" (synth arguments)
 
 def recipes():
     r = {}
     for i, w in enumerate(ABC_WORDS):
         r[f"ABC_Sound_{i + 1}.mp3"] = ("speech", f"{LETTER_NAMES[i]}, for {w.lower()}.")
-        r[f"Latter_Sound_{i + 1}.mp3"] = ("speech", f"{LETTER_NAMES[i]}.")
+        # a letter on its own is said slower, so its short vowel carries
+        r[f"Latter_Sound_{i + 1}.mp3"] = ("speech", f"{LETTER_NAMES[i]}.", False, LETTER_RATE)
     for i, w in enumerate(SHAPES):
         r[f"Shape_{i + 1}.mp3"] = ("speech", f"{w}.")
     for i, w in enumerate(NUMBERS):
@@ -211,6 +215,7 @@ def stat(path):
 def build(name, work, out, render, sf2):
     kind, recipe, *rest = recipes()[name]
     stereo = bool(rest and rest[0])
+    rate = rest[1] if len(rest) > 1 else SPEECH_RATE
     base = os.path.join(work, name[:-4])
     raw = base + ".raw.wav"
     if kind in ("midi", "tune"):
@@ -222,16 +227,18 @@ def build(name, work, out, render, sf2):
         with open(base + ".txt", "w", encoding="utf-8") as f:
             f.write(recipe + "\n")
         run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)",
-             "-eval", '(set! hts_engine_params (append hts_engine_params (list (list "-r" 0.72))))',
+             "-eval", f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {rate}))))',
              base + ".txt", "-o", raw], stdout=subprocess.DEVNULL)
     else:
-        run(["sox", "-n", "-r", "44100", "-c", "1", raw] + recipe)
+        run(["sox", "-R", "-n", "-r", "44100", "-c", "1", raw] + recipe)
     channels = "2" if stereo else "1"
     cut = base + ".cut.wav"
-    run(["sox", raw, "-b", "16", "-r", "44100", "-c", channels, cut, "rate", "-v", "44100",
+    # -R: the dither is seeded, so a sound builds the same every time (and
+    # the recogniser hears on any machine what it heard here)
+    run(["sox", "-R", raw, "-b", "16", "-r", "44100", "-c", channels, cut, "rate", "-v", "44100",
          "silence", "1", "0.002", "-55d", "reverse", "silence", "1", "0.01", "-55d", "reverse"])
     trimmed = base + ".trim.wav"
-    run(["sox", cut, trimmed, "fade", "t", "0.005", "-0", "0.005", "gain", "-n", "-6"])
+    run(["sox", "-R", cut, trimmed, "fade", "t", "0.005", "-0", "0.005", "gain", "-n", "-6"])
     tmp = out + ".tmp"
 
     def encode(wav, mp3):

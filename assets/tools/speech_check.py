@@ -7,10 +7,11 @@ words the screens show.
 
   speech_check.py ASSET_DIR --cache DIR [--report FILE]
 
-A result is cached under the hash of the sound file and the grammar, so an
-unchanged sound is not heard again. Exits 1 when a list falls below its
+A result is cached under the hash of the sound file, the grammar and the
+dictionary, so an unchanged sound is not heard again. Exits 1 when a list falls below its
 threshold."""
 import argparse
+import concurrent.futures
 import hashlib
 import os
 import re
@@ -24,13 +25,17 @@ MODEL = "/usr/share/pocketsphinx/model/en-us"
 # words of the tables the dictionary lacks
 EXTRA_PRONUNCIATIONS = {"heptagon": "HH EH P T AH G AA N", "rhombus": "R AA M B AH S"}
 COMPUTER_COLOURS = 11
+# The model knows adult voices, most of them lower than the game's; the voice
+# is heard three semitones down (both pitch and formants, a rough vocal-tract
+# normalisation), which was measured best for every list (-150 to -600 tried).
+PITCH_CENTS = -300
 # Share of each list that must be heard right, set from the measured figures
-# (see the report): the colours are all recognised; this recogniser confuses
-# the short isolated letter names (the "e-set" b, c, d, e, g, p, t, v, z),
-# also at the start of "bee, for ball", while every item word after "for" is
-# heard right. A misspelt table word (not an English word) or a voice that
-# says another word drops its list below the line.
-THRESHOLDS = {"Shape": 0.85, "Number_Sound": 0.9, "Color": 1.0, "ABC_Sound": 0.6, "Latter_Sound": 0.55}
+# (build/speech-report.txt): every word of the shapes, numbers and colours is
+# recognised, so one miss fails; of the letter names (alone and in "bee, for
+# ball", whose words are all heard right) 22 of 26 are, the rest being the
+# confusions this recogniser makes between like letters (c/t, d/t, e/b, n/m,
+# f/m, v/b). A misspelt table word or a voice saying another word fails.
+THRESHOLDS = {"Shape": 1.0, "Number_Sound": 1.0, "Color": 1.0, "ABC_Sound": 0.84, "Latter_Sound": 0.84}
 
 
 def table(source, name):
@@ -97,29 +102,30 @@ def dictionary(lists):
 
 
 def recognise(files, grammar, dict_text, work):
-    """Heard text per file (all files of one list, one recogniser run)."""
+    """Heard text per file. Each file is its own recogniser run, so what one
+    file is heard as never depends on which others are heard with it."""
     gram = os.path.join(work, "said.gram")
     dic = os.path.join(work, "words.dict")
-    ctl = os.path.join(work, "files.ctl")
-    hyp = os.path.join(work, "heard.txt")
-    open(gram, "w").write(grammar)
-    open(dic, "w").write(dict_text)
-    ids = []
-    for i, f in enumerate(files):
-        ids.append(f"u{i}")
-        # 16 kHz as the model was trained, with a little silence around it
-        subprocess.run(["sox", f, "-r", "16000", "-c", "1", "-b", "16", os.path.join(work, f"u{i}.wav"),
-                        "pad", "0.3", "0.3"], check=True, stderr=subprocess.DEVNULL)
-    open(ctl, "w").write("\n".join(ids) + "\n")
-    subprocess.run(["pocketsphinx_batch", "-ctl", ctl, "-cepdir", work, "-cepext", ".wav", "-adcin", "yes",
-                    "-adchdr", "44", "-hyp", hyp, "-jsgf", gram, "-dict", dic, "-hmm", os.path.join(MODEL, "en-us"),
-                    "-remove_noise", "no", "-logfn", os.devnull], check=True)
-    heard = {}
-    for line in open(hyp, encoding="utf-8"):
-        m = re.match(r"^(.*?)\s*\((u\d+)\s", line)
-        if m:
-            heard[m.group(2)] = m.group(1).strip()
-    return [heard.get(i, "") for i in ids]
+    with open(gram, "w") as f:
+        f.write(grammar)
+    with open(dic, "w") as f:
+        f.write(dict_text)
+
+    def hear(i_f):
+        i, f = i_f
+        wav = os.path.join(work, f"u{i}.wav")
+        # 16 kHz as the model was trained, with a little silence around it; no
+        # dither, whose noise would change what is heard from run to run
+        subprocess.run(["sox", "-D", f, "-r", "16000", "-c", "1", "-b", "16", wav, "pitch", str(PITCH_CENTS),
+                        "pad", "0.3", "0.3"], check=True,
+                       stderr=subprocess.DEVNULL)
+        res = subprocess.run(["pocketsphinx_continuous", "-infile", wav, "-jsgf", gram, "-dict", dic, "-hmm",
+                              os.path.join(MODEL, "en-us"), "-remove_noise", "no", "-logfn", os.devnull],
+                             capture_output=True, text=True, check=True)
+        return " ".join(res.stdout.split())
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        return list(pool.map(hear, enumerate(files)))
 
 
 def main():
@@ -138,7 +144,7 @@ def main():
         keys = []
         for f in files:
             h = hashlib.sha1(open(f, "rb").read())
-            h.update(grammars[key].encode() + dict_text.encode())
+            h.update(grammars[key].encode() + dict_text.encode() + str(PITCH_CENTS).encode())
             keys.append(os.path.join(a.cache, h.hexdigest()))
         todo = [i for i, k in enumerate(keys) if not os.path.exists(k)]
         if todo:
