@@ -367,11 +367,11 @@ def violin(p):
     p.fill(body.scale(0.9, 0.88), lighter(TANGERINE, 0.2), sw=3, shade=False)
     for sgn in (-1, 1):
         # f-holes beside the bridge: a long S with a round eye at each end
-        f = [(-104, sgn * 112), (-84, sgn * 104), (-58, sgn * 106), (-32, sgn * 100), (-12, sgn * 90)]
-        p.line(f, sw=5)
-        p.dot(-106, sgn * 113, 6)
-        p.dot(-10, sgn * 89, 6)
-        p.line([(-60, sgn * 98), (-56, sgn * 114)], sw=3)
+        f = [(-112, sgn * 118), (-84, sgn * 102), (-52, sgn * 104), (-26, sgn * 98), (-10, sgn * 86)]
+        p.line(smooth_open(f), sw=9)
+        p.dot(-114, sgn * 116, 8)
+        p.dot(-8, sgn * 86, 8)
+        p.line([(-56, sgn * 94), (-52, sgn * 114)], sw=4)
     # fingerboard over the upper bout, narrowing to the pegbox, and the scroll
     board = rounded_polygon([(130, -66), (585, -26), (585, 20), (130, 60)], 14)
     p.fill(board, KEY_BLACK, sw=4)
@@ -382,7 +382,7 @@ def violin(p):
     p.line([(672, -3), (684, -3), (682, 11), (666, 13), (656, -3), (664, -21), (686, -21), (700, -3)], sw=4)
     # tailpiece and a bridge as wide as the strings
     p.fill(rounded_polygon([(-160, -28), (-104, -44), (-104, 42), (-160, 26)], 10), KEY_BLACK, sw=4)
-    p.fill(rrect(-58, -98, 16, 194, 7), CREAM, sw=3)
+    p.fill(rrect(-58, -80, 16, 158, 7), CREAM, sw=3)
     # strings through the spots, closing in towards the scroll
     locs = [loc(s) for s in spots]
     mid_v = sum(l[1] for l in locs) / len(locs)
