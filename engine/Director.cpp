@@ -1,8 +1,10 @@
 #include "engine/Director.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/Action.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -12,6 +14,8 @@
 namespace engine {
 
 namespace {
+constexpr double kBusyPollSeconds = 0.05;
+
 GLView::Factory& factory() {
     static GLView::Factory f;
     return f;
@@ -112,6 +116,8 @@ void Director::finishTransition() {
 
 void Director::mainLoop(float dt) {
     clock_ += dt;
+    // Finished file work reports in before anything else of the frame, also in the background.
+    BackgroundWork::deliverFinished();
     if (!animating_) return;
     ++frames_;
     Scheduler::get().stepTimers(dt);
@@ -130,6 +136,8 @@ void Director::mainLoop(float dt) {
 double Director::secondsToNextFrameWork() const {
     if (!animating_) return std::numeric_limits<double>::infinity();
     if (transitionActive_ || ActionManager::get().hasActionsToStep()) return 0;
+    // A file being written will want its completion run soon.
+    if (BackgroundWork::busy()) return std::min(Scheduler::get().secondsToNextCall(), kBusyPollSeconds);
     return Scheduler::get().secondsToNextCall();
 }
 

@@ -12,8 +12,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/Host.h"
+#include "app/LeaveQuestion.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
@@ -119,10 +121,16 @@ int run(int argc, char** argv) {
                      opt.assets.empty() ? "" : ": ", opt.assets.c_str());
         return 1;
     }
-    std::string dataDir = opt.dataDir.empty() ? defaultDataDir(processEnv()) : opt.dataDir;
-    if (!makeDirectories(dataDir, error)) {
-        std::fprintf(stderr, "playroom: cannot use the data directory %s\n", error.c_str());
-        return 1;
+    // Only the snapshot and the kept paintings need the data directory: one
+    // that cannot be made or written costs them their place, not the game.
+    std::string dataDir = absolutePath(opt.dataDir.empty() ? defaultDataDir(processEnv()) : opt.dataDir);
+    std::string dataProblem;
+    if (!usableDirectory(dataDir, dataProblem)) {
+        std::string session = sessionDirectory();
+        dataProblem = "desktop: cannot use the data directory " + dataProblem +
+                      (session.empty() ? "; drawings cannot be saved"
+                                       : "; paintings are kept only until the game closes, in " + session);
+        if (!session.empty()) dataDir = session;
     }
     FileUtils::setAssetDir(assets);
     FileUtils::setWritableDir(dataDir);
@@ -136,6 +144,7 @@ int run(int argc, char** argv) {
 
     AppDelegate* app = nativeMain();
     app->initGLContextAttrs();
+    if (!dataProblem.empty()) logText(dataProblem);
 
     Window window;
     if (!window.open(opt.width, opt.height, opt.fullscreen, Application::getGLContextAttrs(), shareDir(exe), error)) {
@@ -159,7 +168,10 @@ int run(int argc, char** argv) {
     hs.writableDir = dataDir;
     hs.picturesDir = picturesDir(processEnv());
     hs.aboutPage = shareDir(exe) + "/about.html";
-    hs.askToLeave = [&window] { window.requestLeaveQuestion(); };
+    // The back key on the title and the window's close button ask the same question, in the game.
+    auto askToLeave = [&window] { playroom::askToLeave([&window] { window.requestQuit(); }); };
+    hs.askToLeave = askToLeave;
+    window.setCloseHandler(askToLeave);
     DesktopHost host(std::move(hs));
     setHost(&host);
 
@@ -221,6 +233,8 @@ int run(int argc, char** argv) {
     setHost(nullptr);
     director->setRenderer(nullptr);
     director->reset();
+    // The last screen's painting and a save still being copied reach the disk first.
+    BackgroundWork::finishAll();
     renderer.reset();
     window.close();
     setTraceSink(nullptr);

@@ -62,7 +62,7 @@ InputRouter::Request InputRouter::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: return Request::Resized;
                 case SDL_WINDOWEVENT_EXPOSED: return Request::Redraw;
-                case SDL_WINDOWEVENT_CLOSE: return Request::Quit;
+                case SDL_WINDOWEVENT_CLOSE: return Request::CloseAsked;
                 default: return Request::None;
             }
             updateLifecycle();

@@ -60,6 +60,8 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Playroom");
+    // The close button asks first; only a signal or the session's end quits at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -176,37 +178,6 @@ void Window::toggleFullscreen() {
         engine::log("desktop: cannot change full screen: %s", SDL_GetError());
 }
 
-bool Window::askToLeave() {
-    // No is the default for both Return and Escape: a child mashing keys stays in the game.
-    const SDL_MessageBoxButtonData buttons[] = {
-        {0, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-    };
-    // The game's own colours (cream, navy, sun yellow) where the platform draws the box itself.
-    const SDL_MessageBoxColorScheme colours{{
-        {0xFF, 0xF6, 0xE0},  // background
-        {0x2B, 0x2D, 0x42},  // text
-        {0x2B, 0x2D, 0x42},  // button border
-        {0xFF, 0xD2, 0x3F},  // button background
-        {0xFF, 0x9F, 0x1C},  // button selected
-    }};
-    SDL_MessageBoxData box{};
-    box.colorScheme = &colours;
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window_;
-    box.title = "Playroom";
-    box.message = "Leave Playroom?";
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::log("desktop: cannot ask whether to leave: %s", SDL_GetError());
-        return false;
-    }
-    engine::log("desktop: leave? %s", chosen == 1 ? "yes" : "no");
-    return chosen == 1;
-}
-
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
@@ -225,11 +196,15 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
     auto next = last + frame;
     double idleFor = -1;  // >= 0: the loop waited for input, planning to move on by this much
     bool quit = false;
-    while (!quit) {
+    while (!quit && !quit_) {
         bool redraw = false;
         auto onEvent = [&](const SDL_Event& e) {
             switch (input.handle(e)) {
                 case InputRouter::Request::Quit: quit = true; break;
+                case InputRouter::Request::CloseAsked:
+                    if (onClose_) onClose_();
+                    else quit = true;
+                    break;
                 case InputRouter::Request::ToggleFullscreen: toggleFullscreen(); break;
                 case InputRouter::Request::Resized: {
                     updateSizes();
@@ -255,15 +230,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         // In the background nothing animates: sleep until something happens.
         if (input.inBackground() && SDL_WaitEventTimeout(&e, 100)) onEvent(e);
         while (SDL_PollEvent(&e)) onEvent(e);
-        if (quit) break;
-
-        if (leaveQuestion_) {
-            leaveQuestion_ = false;
-            if (askToLeave()) break;
-            last = Clock::now();  // the dialog's time is not game time
-            next = last + frame;
-            continue;
-        }
+        if (quit || quit_) break;
 
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();

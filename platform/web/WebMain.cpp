@@ -29,7 +29,7 @@
 // ---- the page's side (shell/page.js defines PlayroomPage) -------------------
 // clang-format off
 EM_JS(void, pr_page_about, (), { PlayroomPage.openAbout(); });
-EM_JS(void, pr_page_ask_leave, (), { PlayroomPage.askToLeave(); });
+EM_JS(void, pr_page_leave, (), { PlayroomPage.leave(); });
 EM_JS(void, pr_page_download, (const char* path, const char* name),
       { PlayroomPage.download(UTF8ToString(path), UTF8ToString(name)); });
 EM_JS(void, pr_page_share, (const char* path, const char* name),
@@ -60,7 +60,7 @@ constexpr double kMaxPixelRatio = 2.0;
 class BrowserPage : public Page {
 public:
     void openAboutPage() override { pr_page_about(); }
-    void askToLeave() override { pr_page_ask_leave(); }
+    void leave() override { pr_page_leave(); }
     void download(const std::string& path, const std::string& name) override {
         pr_page_download(path.c_str(), name.c_str());
     }
@@ -95,7 +95,6 @@ struct Game {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int width = 0, height = 0;
     double last = 0;
-    bool dialogOpen = false;
     bool firstFrame = true;
 };
 Game* game = nullptr;
@@ -133,7 +132,6 @@ void frame() {
     // A stall (a busy tab, a slow decode) must not fast-forward the game.
     double dt = std::clamp((now - game->last) / 1000.0, 0.0, 0.1);
     game->last = now;
-    if (game->dialogOpen) return;  // the question's time is not game time
     game->mixer.update();
     Director::getInstance()->mainLoop(static_cast<float>(dt));
     if (game->firstFrame) {
@@ -285,12 +283,8 @@ EMSCRIPTEN_KEEPALIVE void playroom_set_away(int reason, int on) {
 }
 
 EMSCRIPTEN_KEEPALIVE void playroom_back() {
-    if (playroom::web::game && playroom::web::game->input && !playroom::web::game->dialogOpen)
+    if (playroom::web::game && playroom::web::game->input)
         playroom::web::game->input->backGesture();
-}
-
-EMSCRIPTEN_KEEPALIVE void playroom_dialog(int open) {
-    if (playroom::web::game) playroom::web::game->dialogOpen = open != 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void playroom_log(const char* text) { engine::logText(text ? text : ""); }

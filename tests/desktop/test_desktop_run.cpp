@@ -142,7 +142,6 @@ TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
         {{"--frobnicate"}, 2, "unknown option --frobnicate"},
         {{"--size", "big"}, 2, "--size wants WxH"},
         {{"--assets", dir + "/none"}, 1, "asset directory not found"},
-        {{"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, 1, "cannot use the data directory"},
     };
     for (const Case& c : cases) {
         GameRun r = runDesktop(c.args, kOffscreen, "", dir + "/log.txt", 20);

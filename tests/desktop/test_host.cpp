@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/Host.h"
 #include "app/HostHelper.h"
+#include "engine/BackgroundWork.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/Paths.h"
 #include "tests/support/Playroom.h"
@@ -135,6 +136,7 @@ TEST_F(DesktopHostTest, SavingNeverOverwritesAnEarlierDrawing) {
 
 TEST_F(DesktopHostTest, SaveFailuresAreLoggedAndCreateNothing) {
     EXPECT_TRUE(host->callStaticVoid("SaveImageToAlbum"));
+    engine::BackgroundWork::finishAll();  // the copy is made off the main thread
     EXPECT_TRUE(logged("nothing to save"));
     EXPECT_FALSE(isDirectory(pictures + "/Playroom")) << "no folder made for nothing";
 
@@ -152,6 +154,7 @@ TEST_F(DesktopHostTest, TheGamesHostCallsReachTheDesktop) {
     HostHelper::saveImageToCameraRoll();
     HostHelper::showFullScreenAd();
     HostHelper::MoreApps();
+    engine::BackgroundWork::finishAll();  // the copy is made off the main thread
     EXPECT_EQ(listDir(pictures + "/Playroom").size(), 1u);
     EXPECT_TRUE(logged("log ShareImage"));
     EXPECT_TRUE(logged("log ShowFullAd"));

@@ -68,6 +68,8 @@ std::string assetDir();
 
 // A fresh temporary directory (removed by the OS eventually; tests may remove it).
 std::string tempDir();
+// Removes a folder made by tempDir() with everything in it.
+void removeTree(const std::string& dir);
 
 }  // namespace testsupport
 
@@ -80,4 +82,5 @@ protected:
     void frames(int n);                 // n frames of 1/60 s
     void wait(double seconds);          // round(seconds * 60) frames
     std::vector<std::string> traceLines;  // "KIND DETAILS"
+    std::string writableDir;              // the test's own, removed afterwards
 };

@@ -19,7 +19,7 @@ class FakePage : public playroom::web::Page {
 public:
     std::vector<std::string> calls;
     void openAboutPage() override { calls.push_back("about"); }
-    void askToLeave() override { calls.push_back("ask"); }
+    void leave() override { calls.push_back("leave"); }
     void download(const std::string& path, const std::string& name) override {
         calls.push_back("download " + path + " as " + name);
     }
@@ -73,7 +73,7 @@ TEST_F(WebHostTest, EachHostMethodReachesThePageAndIsTraced) {
     } cases[] = {
         {HostHelper::showFullScreenAd, "showFullAd", "ShowFullAd", ""},  // never an advertisement
         {HostHelper::MoreApps, "moreApps", "MoreApps", "about"},
-        {AppDelegate::ExitPopUp, "FinishApp", "ExitPopUp", "ask"},
+        {AppDelegate::ExitPopUp, "FinishApp", "ExitPopUp", ""},  // the game asks; the page waits for the answer
         {HostHelper::saveImageToCameraRoll, "SaveImageToAlbum", "ShareImage", "download " + snap + " as " + name},
         {HostHelper::shareImage, "ShowShareDailog", "ShareImage", "share " + snap + " as " + name},
     };
