@@ -1,6 +1,7 @@
 #include "app/LeaveQuestion.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "app/Screen.h"
@@ -61,13 +62,18 @@ protected:
         auto* touches = EventListenerTouchOneByOne::create();
         touches->setSwallowTouches(true);
         touches->onTouchBegan = [this](Touch* t, Event*) {
-            if (holder_ < 0 && inside(door_, t)) startHold(t->getId());
+            if (inside(door_, t)) {
+                onDoor_.insert(t->getId());
+                if (holder_ < 0) startHold(t->getId());
+            }
             return true;  // everything under the question waits
         };
         touches->onTouchMoved = [this](Touch* t, Event*) {
             if (t->getId() == holder_ && !inside(door_, t)) stopHold();
         };
         touches->onTouchEnded = [this](Touch* t, Event*) {
+            // A finger that went down on the door never answers "stay" by sliding off it.
+            if (onDoor_.erase(t->getId()) && t->getId() != holder_) return;
             if (t->getId() == holder_) {
                 // Let go too soon: the dots run back and the door shakes its head.
                 stopHold();
@@ -78,6 +84,7 @@ protected:
             if (holder_ < 0 && !inside(door_, t) && (inside(stay_, t) || !inside(card_, t))) answer(false);
         };
         touches->onTouchCancelled = [this](Touch* t, Event*) {
+            onDoor_.erase(t->getId());
             if (t->getId() == holder_) stopHold();
         };
         EventDispatcher::get().addEventListenerWithSceneGraphPriority(touches, this);
@@ -146,6 +153,7 @@ private:
     Sprite* door_ = nullptr;
     std::vector<Sprite*> dots_;
     int holder_ = -1;  // the finger holding the door, -1 none
+    std::set<int> onDoor_;  // fingers that went down on the door and are still down
     float held_ = 0;   // seconds of holding counted so far
     bool answered_ = false;
 };

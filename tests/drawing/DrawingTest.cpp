@@ -91,6 +91,13 @@ std::string line(float x1, float y1, float x2, float y2, int steps) {
                           static_cast<double>(x2), static_cast<double>(y2), steps);
 }
 
+std::string choosePencil(int n) {
+    // Pencil n's centre on screen while the list shows its top; the list starts at x 935.
+    return tap(935 + 44, 120.f + (1400.f - 65.f * static_cast<float>(n - 1)) - (1440.f - 550.f));
+}
+
+std::string pressSide(int k) { return tap(60, 610.f - 110.f * static_cast<float>(k - 1)); }
+
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;

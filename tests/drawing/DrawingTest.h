@@ -52,6 +52,9 @@ int colourDistance(Image::Px a, Image::Px b);
 // Script fragments in world design units.
 std::string tap(float x, float y);
 std::string line(float x1, float y1, float x2, float y2, int steps);
+// On the colouring page: a tap on pencil n (the list showing its top), on side button k (1 home .. 5 save).
+std::string choosePencil(int n);
+std::string pressSide(int k);
 
 bool fileExists(const std::string& path);
 std::vector<std::string> listDir(const std::string& dir);

@@ -16,15 +16,11 @@ using engine::format;
 namespace {
 
 constexpr const char* kScreen = "Draw_Page";
-// Side buttons at x 60, from the top: home, clear, share, eraser, save.
-constexpr float kSideX = 60;
-float sideY(int k) { return 610.f - 110.f * static_cast<float>(k - 1); }
 // Pencil n's centre on screen while the list shows its top.
-float pencilY(int n) { return 120.f + (1400.f - 65.f * static_cast<float>(n - 1)) - (1440.f - 550.f); }
 constexpr float kPencilX = 935 + 44;
 
-std::string choose(int n) { return tap(kPencilX, pencilY(n)); }
-std::string press(int k) { return tap(kSideX, sideY(k)); }
+std::string choose(int n) { return choosePencil(n); }
+std::string press(int k) { return pressSide(k); }
 
 
 // ---------------------------------------------------------------------------
