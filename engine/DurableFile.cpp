@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace engine {
@@ -17,18 +18,19 @@ std::mutex& writeMutex() {
     static std::mutex m;
     return m;
 }
-WriteFunction& writeFunction() {
-    static WriteFunction f;
+// Shared, so that a stand-in with state of its own keeps it from call to call.
+std::shared_ptr<WriteFunction>& writeFunction() {
+    static std::shared_ptr<WriteFunction> f;
     return f;
 }
 
 ssize_t writeSome(int fd, const void* data, size_t size) {
-    WriteFunction fn;
+    std::shared_ptr<WriteFunction> fn;
     {
         std::lock_guard<std::mutex> lock(writeMutex());
         fn = writeFunction();
     }
-    return fn ? fn(fd, data, size) : ::write(fd, data, size);
+    return fn ? (*fn)(fd, data, size) : ::write(fd, data, size);
 }
 
 std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -136,7 +138,7 @@ NewFileResult nameTemporary(const std::string& tmp, const std::string& path, std
 
 void setWriteFunctionForTests(WriteFunction fn) {
     std::lock_guard<std::mutex> lock(writeMutex());
-    writeFunction() = std::move(fn);
+    writeFunction() = fn ? std::make_shared<WriteFunction>(std::move(fn)) : nullptr;
 }
 
 bool writeFileReplacing(const std::string& path, const uint8_t* data, size_t size, std::string& error) {

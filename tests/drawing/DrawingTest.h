@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "tests/support/Playroom.h"
+
+namespace engine {
+class Node;
+class RenderTarget;
+}  // namespace engine
 
 namespace drawtest {
 
@@ -58,5 +64,17 @@ std::string pressSide(int k);
 
 bool fileExists(const std::string& path);
 std::vector<std::string> listDir(const std::string& dir);
+
+// The colouring page in process on picture 2, with its painting surface
+// and touches in world design units.
+class ColouringPage : public EngineTest {
+protected:
+    engine::Node* page = nullptr;
+    engine::RenderTarget* surface = nullptr;
+    void SetUp() override;
+    void TearDown() override;
+    void touch(engine::EventDispatcher::TouchPhase phase, float x, float y);
+    void choosePencil(int n);
+};
 
 }  // namespace drawtest
