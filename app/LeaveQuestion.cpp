@@ -91,9 +91,11 @@ protected:
 
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyPressed = [](KeyCode, Event* e) { e->stopPropagation(); };
-        keys->onKeyReleased = [this](KeyCode, Event* e) {
+        keys->onKeyReleased = [this](KeyCode key, Event* e) {
             e->stopPropagation();
-            answer(false);
+            // Escape (the back key) and Return say "stay"; other keys (the
+            // Alt of a window manager's Alt+F4, a child's mashing) do nothing.
+            if (key == KeyCode::Back || key == KeyCode::Return) answer(false);
         };
         EventDispatcher::get().addEventListenerWithSceneGraphPriority(keys, this);
         scheduleUpdate();
@@ -168,7 +170,10 @@ bool isLeaveQuestionShown() {
 void askToLeave(std::function<void()> leave) {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || isLeaveQuestionShown()) return;
-    if (LeaveQuestion* q = LeaveQuestion::create(std::move(leave))) scene->addChild(q, kQuestionZ);
+    if (LeaveQuestion* q = LeaveQuestion::create(std::move(leave))) {
+        scene->addChild(q, kQuestionZ);
+        log("leave? asked");
+    }
 }
 
 }  // namespace playroom

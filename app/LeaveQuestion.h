@@ -2,8 +2,8 @@
 // the window shaded, a card with the play button (stay) and a door (leave).
 // No words: the pictures say it. The door must be held for about a second
 // (twelve dots light up around it one by one) so that a child's tap never
-// ends the game; a tap on play or beside the card, the back key and any
-// other key (Return, Escape) answer "stay". Touches and keys do not reach
+// ends the game; a tap on play or beside the card, the back key (Escape)
+// and Return answer "stay"; other keys do nothing. Touches and keys do not reach
 // the screen below while it is shown.
 #pragma once
 

@@ -124,7 +124,8 @@ InputRouter::Request InputRouter::handle(const SDL_Event& e) {
             if (down) keysDown_.insert(k);
             else if (!keysDown_.erase(k)) break;
             bool back = k == SDLK_ESCAPE || k == SDLK_AC_BACK;
-            d.dispatchKey(back ? engine::KeyCode::Back : engine::KeyCode::Other, down);
+            bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+            d.dispatchKey(back ? engine::KeyCode::Back : enter ? engine::KeyCode::Return : engine::KeyCode::Other, down);
             break;
         }
         default: break;

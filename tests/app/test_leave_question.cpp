@@ -93,10 +93,14 @@ TEST_F(LeaveQuestionTest, OnlyTheDoorHeldForASecondLeaves) {
              EventDispatcher::get().dispatchKey(KeyCode::Back, true);
              EventDispatcher::get().dispatchKey(KeyCode::Back, false);
          }, false, false},
-        {"another key (Return)", [](LeaveQuestionTest&) {
+        {"Return", [](LeaveQuestionTest&) {
+             EventDispatcher::get().dispatchKey(KeyCode::Return, true);
+             EventDispatcher::get().dispatchKey(KeyCode::Return, false);
+         }, false, false},
+        {"another key (the Alt of Alt+F4)", [](LeaveQuestionTest&) {
              EventDispatcher::get().dispatchKey(KeyCode::Other, true);
              EventDispatcher::get().dispatchKey(KeyCode::Other, false);
-         }, false, false},
+         }, false, true},
         {"the door held for a second", [](LeaveQuestionTest& t) {
              t.touch(Phase::Began, kDoorX, kDoorY);
              t.wait(playroom::kLeaveHoldSeconds + 0.05);
