@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,8 @@
 namespace engine {
 
 namespace {
+
+std::atomic<uint64_t> changes{0};
 
 std::mutex& writeMutex() {
     static std::mutex m;
@@ -162,6 +165,7 @@ bool writeFileReplacing(const std::string& path, const uint8_t* data, size_t siz
         ::unlink(tmp.c_str());
         return false;
     }
+    ++changes;
     return syncFolder(folderOf(path), error);
 }
 
@@ -191,6 +195,7 @@ NewFileResult writeNewFile(const std::string& path, const uint8_t* data, size_t 
         ::unlink(tmp.c_str());  // gone already when it was renamed
     }
     if (result == NewFileResult::Exists) error = path + ": exists";
+    if (result == NewFileResult::Written) ++changes;
     if (result == NewFileResult::Written && !syncFolder(folder, error)) return NewFileResult::Failed;
     return result;
 }
@@ -201,7 +206,10 @@ bool removeFileDurably(const std::string& path, std::string& error) {
         error = reason(path);
         return false;
     }
+    ++changes;
     return syncFolder(folderOf(path), error);
 }
+
+uint64_t durableChanges() { return changes.load(); }
 
 }  // namespace engine

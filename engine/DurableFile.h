@@ -23,6 +23,11 @@ NewFileResult writeNewFile(const std::string& path, const uint8_t* data, size_t 
 // Removes `path` and flushes its folder; a file that is not there is fine.
 bool removeFileDurably(const std::string& path, std::string& error);
 
+// How many files these functions have written or removed so far (a
+// platform that must copy its files elsewhere to keep them, such as a
+// browser's storage, sees from it when to).
+uint64_t durableChanges();
+
 // Test seam: every write(2) these functions make goes through `fn` (a slow
 // or failing disk); an empty function restores the real one.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, size_t size)>;

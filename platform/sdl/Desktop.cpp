@@ -230,10 +230,12 @@ int run(int argc, char** argv) {
     // Silence first, then the scenes, then the window.
     Audio::setBackend(nullptr);
     audio.close();
+    // A save still being written reaches the host, and its copy the pictures folder, while there is a host.
+    BackgroundWork::finishAll();
     setHost(nullptr);
     director->setRenderer(nullptr);
     director->reset();
-    // The last screen's painting and a save still being copied reach the disk first.
+    // The last screen's painting reaches the disk before the process ends.
     BackgroundWork::finishAll();
     renderer.reset();
     window.close();

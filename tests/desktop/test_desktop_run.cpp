@@ -130,6 +130,21 @@ TEST(DesktopRun, WithoutAnAudioDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     EXPECT_NE(r.log.find("sound play Velmira_Game.mp3 #1"), std::string::npos) << "the trace goes on";
 }
 
+TEST(DesktopRun, ADataDirectoryThatCannotBeMadeLeavesTheGamePlayable) {
+    std::string dir = testsupport::tempDir();
+    std::string file = dir + "/plain-file";
+    std::ofstream(file) << "x";
+    GameRun r = runDesktop({"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, kOffscreen,
+                           "scene Start_Screen", dir + "/log.txt");
+    EXPECT_EQ(r.status, 0) << r.log;
+    const std::string says = "log desktop: cannot use the data directory " + file + "/sub";
+    size_t at = r.log.find(says);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("cannot use the data directory", at + says.size()), std::string::npos) << "said once";
+    EXPECT_NE(r.log.find("paintings are kept only until the game closes, in /"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("scene Start_Screen"), std::string::npos);
+}
+
 TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
     std::string dir = testsupport::tempDir();
     std::string file = dir + "/plain-file";

@@ -113,6 +113,23 @@ TEST_F(DesktopHostTest, ShareOpensTheSnapshotAndSaysSoWhenThereIsNone) {
     EXPECT_EQ(openedArgs(), data + "/Image_Save.png\n");
 }
 
+TEST_F(DesktopHostTest, ARelativeDataDirectoryReachesTheOpenerAsAnAbsolutePath) {
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(root.c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(makeDirectories("-data", error)) << error;
+    write("-data/Image_Save.png", "png");
+    HostSetup s;
+    s.writableDir = "-data";  // as --data-dir -data would give it
+    s.opener = {root + "/opener.sh"};
+    DesktopHost h(std::move(s));
+    h.callStaticVoid("ShowShareDailog");
+    h.launcher().waitAll();
+    ASSERT_EQ(::chdir(before), 0);
+    EXPECT_EQ(slurp(opened), root + "/-data/Image_Save.png\n") << "an opener would read -data/... as an option";
+}
+
 TEST_F(DesktopHostTest, SavingNeverOverwritesAnEarlierDrawing) {
     write(data + "/Image_Save.png", "first");
     std::string a = host->saveSnapshot();

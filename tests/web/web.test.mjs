@@ -1,6 +1,6 @@
 // The web build in headless Chromium with a touch screen: the first visit
 // (tap to play, the typical road to an instrument by touch, playing it), the
-// leave question, the about page, the browser's back gesture, a wide screen,
+// game's leave question, the about page, the browser's back gesture, a wide screen,
 // and a second visit without a network. The game's trace comes on the
 // console; a test reads it there.
 //
@@ -112,6 +112,14 @@ async function tap(b, x, y) {
   await pause(40);
   await touches(b, 'touchEnd', []);
 }
+// A finger held down for `ms` milliseconds, then lifted.
+async function hold(b, x, y, ms) {
+  await touches(b, 'touchStart', [{ ...css(b, x, y), id: 1 }]);
+  await pause(ms);
+  await touches(b, 'touchEnd', []);
+}
+// The door of the game's leave question.
+const DOOR = [652, 384];
 // A swipe in design units, in `steps` moves about a frame apart.
 async function swipe(b, x1, y1, x2, y2, steps = 10) {
   await touches(b, 'touchStart', [{ ...css(b, x1, y1), id: 1 }]);
@@ -290,20 +298,24 @@ test('first visit: tap to play, the typical road to the piano by touch, and play
   }
 });
 
-test('the leave question, the about page and leaving are the page\'s own', async () => {
+test('the leave question is the game\'s own; the about page and goodbye are the page\'s', async () => {
   const b = await openBrowser({ width: 1024, height: 768 }, 1);
   try {
     await tapToPlay(b);
     await pause(300);
-    // The back key on the title screen asks; Escape on the question is "keep playing".
+    // The back key on the title screen asks, in the game; Escape on the question is "keep playing".
     let from = b.seen.trace.length;
     await b.page.keyboard.press('Escape');
     await waitTrace(b, 'host', 'FinishApp', { from });
-    await b.page.waitForSelector('#leave', { state: 'visible' });
+    await waitTrace(b, 'log', 'leave? asked', { from });
+    await pause(400);
     await shoot(b, 'web-leave-question.png');
-    await b.page.keyboard.press('Escape');
-    await b.page.waitForSelector('#leave', { state: 'hidden' });
-    await waitTrace(b, 'log', 'web: leave? no', { from });
+    // A tap on the door without holding it does not leave; Return says no.
+    await tap(b, ...DOOR);
+    await pause(1500);
+    assert.ok(!b.seen.trace.slice(from).some((l) => l.details === 'leave? yes'), 'a tap on the door left');
+    await b.page.keyboard.press('Enter');
+    await waitTrace(b, 'log', 'leave? no', { from });
     assert.equal(b.seen.trace.slice(from).filter((l) => l.kind === 'host').length, 1, 'the question\'s key is not the game\'s');
 
     // The activity chooser's last page opens the about page over the game.
@@ -348,9 +360,10 @@ test('the leave question, the about page and leaving are the page\'s own', async
     await waitTrace(b, 'scene', /^Start_Screen /, { from });
     await pause(300);
     await b.page.keyboard.press('Escape');
-    await b.page.waitForSelector('#leave', { state: 'visible' });
-    await b.page.tap('#leave-yes');
-    await waitTrace(b, 'log', 'web: leave? yes', { from });
+    await waitTrace(b, 'log', 'leave? asked', { from });
+    await pause(300);
+    await hold(b, ...DOOR, 1400);
+    await waitTrace(b, 'log', 'leave? yes', { from });
     await b.page.waitForURL('about:blank');
     assertNoErrors(b);
 
@@ -362,9 +375,11 @@ test('the leave question, the about page and leaving are the page\'s own', async
     await tap(own, 512, 384);
     await waitTrace(own, 'scene', 'Start_Screen cut', { timeout: 30000 });
     await pause(300);
+    from = own.seen.trace.length;
     await tab.keyboard.press('Escape');
-    await tab.waitForSelector('#leave', { state: 'visible' });
-    await tab.tap('#leave-yes');
+    await waitTrace(own, 'log', 'leave? asked', { from });
+    await pause(300);
+    await hold(own, ...DOOR, 1400);
     await tab.waitForSelector('#bye', { state: 'visible' });
     await shoot(own, 'web-goodbye.png', 15000);
     from = own.seen.trace.length;
