@@ -1,5 +1,6 @@
 #include "engine/DurableFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -82,8 +84,34 @@ bool syncFolder(const std::string& folder, std::string& error) {
     return ok;
 }
 
+// What a write killed half way left: ".NAME.XXXXXX" beside a NAME of ours
+// (a .png), untouched for a while. A write in progress is seconds old.
+constexpr time_t kStaleSeconds = 15 * 60;
+
+bool looksLikeOurTemporary(const std::string& n) {
+    const size_t tail = 7;  // ".XXXXXX"
+    if (n.size() < 1 + 4 + tail + 1 || n[0] != '.' || n[n.size() - tail] != '.') return false;
+    return n.compare(n.size() - tail - 4, 4, ".png") == 0;
+}
+
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    time_t now = ::time(nullptr);
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (!looksLikeOurTemporary(name)) continue;
+        std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds)
+            ::unlink(path.c_str());
+    }
+    ::closedir(d);
+}
+
 // A hidden temporary file beside `path`, mode 0644; -1 with the reason.
 int openTemporary(const std::string& path, std::string& tmp, std::string& error) {
+    removeStaleTemporaries(folderOf(path));
     tmp = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {

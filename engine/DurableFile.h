@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// A temporary file is hidden (".NAME.XXXXXX"); one that a kill left behind
+// is removed by a later write in the same folder once it is a quarter of an
+// hour old. Where the file system has unnamed files (Linux: ext4, tmpfs...)
+// a new file has no name at all until it is whole.
+//
 // Writes `path` whole, replacing an older file of that name in one step.
 bool writeFileReplacing(const std::string& path, const uint8_t* data, size_t size, std::string& error);
 

@@ -3,11 +3,13 @@
 // leaves the earlier state and no temporary file behind.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -102,6 +104,29 @@ TEST_F(DurableFile, ADiskThatFailsHalfWayLeavesTheEarlierState) {
         EXPECT_EQ(slurp(dir + "/Image_Save.png"), "the older snapshot");
         EXPECT_EQ(entries(dir), std::vector<std::string>{"Image_Save.png"}) << "nothing half-written is left";
     }
+}
+
+TEST_F(DurableFile, WhatAKilledWriteLeftIsRemovedOnceItIsOld) {
+    struct Case {
+        const char* name;
+        long ageSeconds;
+        bool removed;
+    } cases[] = {
+        {".Image_Save.png.a1B2c3", 3600, true},        // a killed snapshot
+        {".Drawing 2024-05-01.png.Zz9Yy8", 3600, true},  // a killed copy on a file system without unnamed files
+        {".Painting_3.png.q1w2e3", 5, false},           // a write going on right now
+        {".hidden-notes.txt", 3600, false},             // not ours
+        {".config.png.bak", 3600, false},               // not our pattern
+    };
+    for (const Case& c : cases) {
+        std::string p = dir + "/" + c.name;
+        put(p, "x");
+        struct timeval times[2] = {{std::time(nullptr) - c.ageSeconds, 0}, {std::time(nullptr) - c.ageSeconds, 0}};
+        ASSERT_EQ(::utimes(p.c_str(), times), 0);
+    }
+    std::string error;
+    ASSERT_TRUE(writeFileReplacing(dir + "/Image_Save.png", reinterpret_cast<const uint8_t*>("png"), 3, error));
+    for (const Case& c : cases) EXPECT_EQ(::access((dir + "/" + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
 }
 
 TEST_F(DurableFile, AFolderThatIsNotThereIsAReasonNotACrash) {
