@@ -458,7 +458,22 @@ test('the colouring page\'s picture is downloaded when saved, and when shared wh
       assert.equal(bytes.readUInt32BE(20), 768, `${method}: height`);
       assert.ok(bytes.length > 5000, `${method}: a picture, not an empty image`);
     }
+    // Home keeps the painting in the browser's storage: the page opened
+    // again (a restart) finds it, and the picture shows it again.
+    let from = b.seen.trace.length;
+    await tap(b, 60, 610);
+    await waitTrace(b, 'scene', 'Color_Level fade 0.7', { from });
+    await pause(1000);
     assertNoErrors(b);
+    b.seen.trace.length = 0;
+    await tapToPlay(b);
+    await openPictureActivity(b, 5, 'Color_Level', 'Draw_Page');
+    const kept = await b.page.evaluate(() => {
+      try { return Module.FS.stat('/data/Painting_1.png').size; } catch (e) { return 0; }
+    });
+    assert.ok(kept > 1000, `the painting is kept across page loads (${kept} bytes)`);
+    await pause(1200);
+    await shoot(b, 'web-colouring-reopened.png');
   } finally {
     await b.context.close();
   }
