@@ -202,6 +202,9 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
             switch (input.handle(e)) {
                 case InputRouter::Request::Quit: quit = true; break;
                 case InputRouter::Request::CloseAsked:
+                    // Closed from a task bar while minimised: the question must be seen to be answered.
+                    SDL_RestoreWindow(window_);
+                    SDL_RaiseWindow(window_);
                     if (onClose_) onClose_();
                     else quit = true;
                     break;
