@@ -23,7 +23,8 @@ uint64_t newTextureSerial() {
     return ++next;
 }
 
-bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
+bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                          bool asIs) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
     int comp = 0;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
@@ -31,6 +32,7 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
     size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     rgba.assign(data, data + n);
     stbi_image_free(data);
+    if (asIs) return true;
     for (size_t i = 0; i < n; i += 4) {
         unsigned a = rgba[i + 3];
         rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);

@@ -48,7 +48,9 @@ public:
     // Never null: a missing file yields an invalid texture of size 0 and one log line.
     static Texture* get(const std::string& name);
     // Decodes PNG bytes into premultiplied RGBA; false if they are not a picture.
-    static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba);
+    // `asIs`: the bytes as the file holds them (no premultiplying).
+    static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                       bool asIs = false);
     static void forEach(void (*fn)(Texture&, void*), void* user);
 };
 

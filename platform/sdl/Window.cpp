@@ -98,6 +98,8 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Playroom");
+    // The close button asks first; only a signal or the session's end quits at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -232,37 +234,6 @@ void Window::toggleFullscreen() {
         engine::logError("desktop: cannot change full screen: %s", SDL_GetError());
 }
 
-bool Window::askToLeave() {
-    // No is the default for both Return and Escape: a child mashing keys stays in the game.
-    const SDL_MessageBoxButtonData buttons[] = {
-        {0, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-    };
-    // The game's own colours (cream, navy, sun yellow) where the platform draws the box itself.
-    const SDL_MessageBoxColorScheme colours{{
-        {0xFF, 0xF6, 0xE0},  // background
-        {0x2B, 0x2D, 0x42},  // text
-        {0x2B, 0x2D, 0x42},  // button border
-        {0xFF, 0xD2, 0x3F},  // button background
-        {0xFF, 0x9F, 0x1C},  // button selected
-    }};
-    SDL_MessageBoxData box{};
-    box.colorScheme = &colours;
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window_;
-    box.title = "Playroom";
-    box.message = "Leave Playroom?";
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::logError("desktop: cannot ask whether to leave: %s", SDL_GetError());
-        return false;
-    }
-    engine::log("desktop: leave? %s", chosen == 1 ? "yes" : "no");
-    return chosen == 1;
-}
-
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
@@ -282,10 +253,17 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
     double idleFor = -1;  // >= 0: the loop waited for input, planning to move on by this much
     bool quit = false, redraw = false;
     SDL_Event e;
-    while (!quit) {
+    while (!quit && !quit_) {
         auto onEvent = [&](const SDL_Event& ev) {
             switch (input.handle(ev)) {
                 case InputRouter::Request::Quit: quit = true; break;
+                case InputRouter::Request::CloseAsked:
+                    // Closed from a task bar while minimised: the question must be seen to be answered.
+                    SDL_RestoreWindow(window_);
+                    SDL_RaiseWindow(window_);
+                    if (onClose_) onClose_();
+                    else quit = true;
+                    break;
                 case InputRouter::Request::ToggleFullscreen: toggleFullscreen(); break;
                 case InputRouter::Request::Resized: {
                     updateSizes();
@@ -313,7 +291,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         // `firstOnly` it returns after the first batch of events. True if any came.
         auto waitUntil = [&](Clock::time_point until, bool firstOnly) {
             bool any = false;
-            while (!quit && !leaveQuestion_) {
+            while (!quit && !quit_) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
                 if (left <= 0) {
                     // Under a millisecond to go: too short to wait on events for.
@@ -331,15 +309,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         // In the background nothing animates: sleep until something happens.
         if (input.inBackground() && SDL_WaitEventTimeout(&e, 100)) onEvent(e);
         while (SDL_PollEvent(&e)) onEvent(e);
-        if (quit) break;
-
-        if (leaveQuestion_) {
-            leaveQuestion_ = false;
-            if (askToLeave()) break;
-            last = Clock::now();  // the dialog's time is not game time
-            next = last + frame;
-            continue;
-        }
+        if (quit || quit_) break;
 
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();

@@ -136,6 +136,21 @@ TEST(DesktopRun, WithoutAnAudioDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+TEST(DesktopRun, ADataDirectoryThatCannotBeMadeLeavesTheGamePlayable) {
+    std::string dir = testsupport::tempDir();
+    std::string file = dir + "/plain-file";
+    std::ofstream(file) << "x";
+    GameRun r = runDesktop({"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, kOffscreen,
+                           "scene Start_Screen", dir);
+    EXPECT_EQ(r.status, 0) << r.log;
+    const std::string says = "log desktop: cannot use the data directory " + file + "/sub";
+    size_t at = r.log.find(says);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("cannot use the data directory", at + says.size()), std::string::npos) << "said once";
+    EXPECT_NE(r.log.find("paintings are kept only until the game closes, in /"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("scene Start_Screen"), std::string::npos);
+}
+
 TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
     std::string dir = testsupport::tempDir();
     std::string file = dir + "/plain-file";
@@ -148,7 +163,6 @@ TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
         {{"--frobnicate"}, 2, "unknown option --frobnicate\nusage: playroom "},
         {{"--size", "big"}, 2, "--size wants WxH"},
         {{"--assets", dir + "/none"}, 1, "asset directory not found"},
-        {{"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, 1, "cannot use the data directory"},
     };
     for (const Case& c : cases) {
         GameRun r = runDesktop(c.args, kOffscreen, "", dir, 20);

@@ -1,4 +1,6 @@
 // Where the desktop game reads and writes, and its command line.
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -82,6 +84,37 @@ TEST(DesktopPaths, MakeDirectoriesAndCopyWithoutOverwriting) {
     EXPECT_EQ(copyToNewFile(root + "/none", root + "/copy2", error), CopyResult::Failed);
     EXPECT_FALSE(isFile(root + "/copy2"));
     EXPECT_EQ(copyToNewFile(root + "/src", root + "/nodir/copy", error), CopyResult::Failed);
+}
+
+TEST(DesktopPaths, PathsHandedToOtherProgramsAreAbsolute) {
+    char buf[4096];
+    ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
+    const std::string cwd = buf;
+    struct Case {
+        const char* given;
+        std::string absolute;
+    } cases[] = {
+        {"-data", cwd + "/-data"},  // an opener would read "-data/..." as an option
+        {"./-data/Image_Save.png", cwd + "/-data/Image_Save.png"},
+        {"data dir", cwd + "/data dir"},
+        {".", cwd},
+        {"/already/absolute", "/already/absolute"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(absolutePath(c.given), c.absolute) << c.given;
+}
+
+TEST(DesktopPaths, AUsableDirectoryTakesAFileAndASessionFolderIsFresh) {
+    std::string root = testsupport::tempDir(), error;
+    EXPECT_TRUE(usableDirectory(root + "/new/data", error)) << error;
+    std::ofstream(root + "/plain") << "x";
+    EXPECT_FALSE(usableDirectory(root + "/plain/sub", error));
+    EXPECT_NE(error.find("plain"), std::string::npos) << error;
+    std::string a = sessionDirectory(), b = sessionDirectory();
+    EXPECT_TRUE(isDirectory(a));
+    EXPECT_NE(a, b);
+    testsupport::removeTree(root);
+    ::rmdir(a.c_str());
+    ::rmdir(b.c_str());
 }
 
 TEST(DesktopOptions, CommandLine) {

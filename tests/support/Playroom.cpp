@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "screens/drawing/PaintingStore.h"
 
 namespace testsupport {
 
@@ -132,6 +135,11 @@ std::string tempDir() {
     return d ? std::string(d) : std::string("/tmp");
 }
 
+void removeTree(const std::string& dir) {
+    if (dir.size() < 6 || dir.compare(0, 5, "/tmp/") != 0) return;  // only what tempDir() made
+    std::filesystem::remove_all(dir);
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
@@ -232,6 +240,10 @@ void EngineTest::SetUp() {
     view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     Director::getInstance()->setOpenGLView(view);
     FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
+    // A folder of its own: what one test leaves behind (a kept painting) is not the next one's.
+    writableDir = testsupport::tempDir();
+    FileUtils::setWritableDir(writableDir);
+    playroom::drawing::PaintingStore::dropMemoryForTests();
     Random::seed(1);
     traceLines.clear();
     setTraceSink([this](double, const std::string& k, const std::string& d) { traceLines.push_back(k + " " + d); });
@@ -239,6 +251,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine::Director::getInstance()->reset();
+    engine::BackgroundWork::finishAll();
+    testsupport::removeTree(writableDir);
     engine::setTraceSink({});
 }
 

@@ -68,6 +68,8 @@ std::string assetDir();
 
 // A fresh temporary directory (removed by the OS eventually; tests may remove it).
 std::string tempDir();
+// Removes a folder made by tempDir() with everything in it.
+void removeTree(const std::string& dir);
 
 // A whole file's bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);
@@ -83,4 +85,5 @@ protected:
     void frames(int n);                 // n frames of 1/60 s
     void wait(double seconds);          // round(seconds * 60) frames
     std::vector<std::string> traceLines;  // "KIND DETAILS"
+    std::string writableDir;              // the test's own, removed afterwards
 };
