@@ -9,6 +9,26 @@
 
 namespace engine {
 
+void SoftwareRenderer::drawFrame() {
+    drawn_ = false;
+    if (frames_ == Frames::None || width_ <= 0 || height_ <= 0) return;
+    Size win = Director::getInstance()->getWinSize();
+    list_.clear();
+    collectFrame(list_, Affine{static_cast<float>(width_) / win.width, 0, 0, static_cast<float>(height_) / win.height, 0, 0});
+    buffer_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    damage_ = frames_ == Frames::Damaged && haveShown_ ? frameDamage(shown_, list_, width_, height_)
+                                                        : Damage::whole(width_, height_);
+    Canvas canvas(buffer_.data(), width_, height_);
+    for (const PixelRect& r : damage_.rects()) {
+        canvas.setScissor(r.x0, r.y0, r.x1, r.y1);
+        canvas.clear({0, 0, 0, 255});
+        canvas.draw(list_);
+    }
+    drawn_ = !damage_.isEmpty();
+    std::swap(list_, shown_);
+    haveShown_ = true;
+}
+
 bool SoftwareRenderer::screenshot(const std::string& path, std::string& error) {
     if (width_ <= 0 || height_ <= 0) {
         error = "no window size";

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -35,6 +36,37 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
         rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
         rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
         rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+    }
+    return true;
+}
+
+void Texture::noteChanged(int x0, int y0, int x1, int y1) {
+    constexpr size_t kKept = 8;
+    ++generation;
+    if (changes_.size() >= kKept) changes_.erase(changes_.begin());
+    changes_.push_back({generation, {x0, y0, x1, y1}});
+}
+
+bool Texture::changedSince(unsigned gen, int box[4]) const {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    if (gen == generation) return true;
+    // Every generation after `gen` must be known.
+    if (changes_.empty() || generation - gen > changes_.size() ||
+        changes_[changes_.size() - (generation - gen)].generation != gen + 1)
+        return false;
+    bool any = false;
+    for (size_t i = changes_.size() - (generation - gen); i < changes_.size(); ++i) {
+        const int* b = changes_[i].box;
+        if (b[0] >= b[2] || b[1] >= b[3]) continue;
+        if (!any) {
+            std::copy(b, b + 4, box);
+            any = true;
+            continue;
+        }
+        box[0] = std::min(box[0], b[0]);
+        box[1] = std::min(box[1], b[1]);
+        box[2] = std::max(box[2], b[2]);
+        box[3] = std::max(box[3], b[3]);
     }
     return true;
 }
