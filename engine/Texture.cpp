@@ -40,34 +40,35 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
     return true;
 }
 
+namespace {
+void unite(int box[4], const int other[4]) {
+    if (other[0] >= other[2] || other[1] >= other[3]) return;
+    if (box[0] >= box[2] || box[1] >= box[3]) {
+        std::copy(other, other + 4, box);
+        return;
+    }
+    box[0] = std::min(box[0], other[0]);
+    box[1] = std::min(box[1], other[1]);
+    box[2] = std::max(box[2], other[2]);
+    box[3] = std::max(box[3], other[3]);
+}
+}  // namespace
+
 void Texture::noteChanged(int x0, int y0, int x1, int y1) {
-    constexpr size_t kKept = 8;
+    // Enough for the brush dabs of a few frames; older changes are forgotten.
+    constexpr size_t kKept = 256;
+    if (changes_.size() >= kKept) changes_.erase(changes_.begin(), changes_.begin() + kKept / 2);
+    changes_.push_back({generation, generation + 1, {x0, y0, x1, y1}});
     ++generation;
-    if (changes_.size() >= kKept) changes_.erase(changes_.begin());
-    changes_.push_back({generation, {x0, y0, x1, y1}});
 }
 
 bool Texture::changedSince(unsigned gen, int box[4]) const {
     box[0] = box[1] = box[2] = box[3] = 0;
     if (gen == generation) return true;
     // Every generation after `gen` must be known.
-    if (changes_.empty() || generation - gen > changes_.size() ||
-        changes_[changes_.size() - (generation - gen)].generation != gen + 1)
-        return false;
-    bool any = false;
-    for (size_t i = changes_.size() - (generation - gen); i < changes_.size(); ++i) {
-        const int* b = changes_[i].box;
-        if (b[0] >= b[2] || b[1] >= b[3]) continue;
-        if (!any) {
-            std::copy(b, b + 4, box);
-            any = true;
-            continue;
-        }
-        box[0] = std::min(box[0], b[0]);
-        box[1] = std::min(box[1], b[1]);
-        box[2] = std::max(box[2], b[2]);
-        box[3] = std::max(box[3], b[3]);
-    }
+    if (changes_.empty() || gen < changes_.front().from || gen > generation) return false;
+    for (const Change& c : changes_)
+        if (c.to > gen) unite(box, c.box);
     return true;
 }
 

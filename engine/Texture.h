@@ -46,10 +46,10 @@ struct Texture {
 
 private:
     struct Change {
-        unsigned generation;
+        unsigned from, to;  // the generations before and after
         int box[4];
     };
-    std::vector<Change> changes_;  // the last few, oldest first
+    std::vector<Change> changes_;  // the last ones, oldest first
     std::vector<uint8_t> pixels_;
     bool pixelsLoaded_ = false;
 };

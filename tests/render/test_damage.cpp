@@ -166,6 +166,16 @@ TEST_F(DamageTest, TheLastFrameWithItsDamageDrawnAgainIsTheNewFrame) {
              rt->draw(dab);
          },
          130 * 50},
+        {"twenty dabs in a row of a render target in one frame",
+         [&] {
+             for (int k = 0; k < 20; ++k) {
+                 Sprite* dab = Sprite::createWithTexture(disc);
+                 dab->setPosition(20.f + 5.f * static_cast<float>(k), 250);
+                 dab->setScale(0.3f);
+                 rt->draw(dab);
+             }
+         },
+         60 * 20},
         {"a picture moved under a clip", [&] { inside->setPosition(120, 60); }, 64 * 48},
         {"the clip moved", [&] { sv->setPosition(60, 545); }, 70 * 52},
         {"a picture faded out", [&] { still->setOpacity(0); }, 30 * 24},
