@@ -5,6 +5,8 @@
 // way on the CPU canvas and on GL; rectangles merge as they should.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -263,32 +265,40 @@ TEST_F(DamageTest, EveryScreenPlayedDrawsTheSamePixelsWhenOnlyTheDamageIsDrawn) 
     EXPECT_LT(damagedArea, frameCount * kW * kH * 2 / 3);
 }
 
+// Compares in a child process that leaves without the leak check: at exit
+// with Mesa's threads and this many textures the leak checker's own thread
+// scanner has crashed on the thread-local blocks Mesa leaves behind.
 TEST_F(DamageTest, EveryScreenPlayedOnGlDrawsTheSamePixelsWhenOnlyTheDamageIsDrawn) {
-    std::string why;
-    auto context = playroom::gl::Offscreen::create(kW, kH, why);
-    ASSERT_TRUE(context) << why;
-    playroom::gl::GlRenderer gl(kW, kH);
-    ASSERT_TRUE(gl.ok()) << gl.error();
-    gl.setDamageDrawing([] { return 1; });
-    size_t failures = 0;
-    long long drawnPart = 0;
-    playEveryScreen([this] { frames(1); }, [&](const std::string&) {
-        // Only the damage over the last frame, then the same frame whole over it,
-        // which leaves the buffer as the next frame expects it.
-        gl.drawFrame();
-        std::vector<uint8_t> part = gl.readPixels();
-        drawnPart += gl.lastDamage().isWhole() ? 0 : 1;
-        DrawList list;
-        collectFrame(list, toPixels());
-        gl.drawList(list, kW, kH);
-        std::vector<uint8_t> expected = gl.readPixels();
-        std::string where;
-        if (failures < 5 && differing(part, expected, where) > 0) {
-            ++failures;
-            ADD_FAILURE() << "differs, first at " << where;
-        }
-    }, 5);
-    EXPECT_GT(drawnPart, 50);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string why;
+            auto context = playroom::gl::Offscreen::create(kW, kH, why);
+            if (!context) {
+                std::fprintf(stderr, "no offscreen GL ES context: %s\n", why.c_str());
+                std::_Exit(2);
+            }
+            playroom::gl::GlRenderer gl(kW, kH);
+            gl.setDamageDrawing([] { return 1; });
+            size_t failures = 0;
+            long long drawnPart = 0;
+            playEveryScreen([this] { frames(1); }, [&](const std::string& screen) {
+                // Only the damage over the last frame, then the same frame whole
+                // over it, which leaves the buffer as the next frame expects it.
+                gl.drawFrame();
+                std::vector<uint8_t> part = gl.readPixels();
+                drawnPart += gl.lastDamage().isWhole() ? 0 : 1;
+                DrawList list;
+                collectFrame(list, toPixels());
+                gl.drawList(list, kW, kH);
+                std::string where;
+                if (differing(part, gl.readPixels(), where) > 0 && failures++ < 5)
+                    std::fprintf(stderr, "%s: a frame differs, first at %s\n", screen.c_str(), where.c_str());
+            }, 5);
+            std::fprintf(stderr, "%lld frames drawn in part, %zu differing\n", drawnPart, failures);
+            std::_Exit(gl.ok() && failures == 0 && drawnPart > 50 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "frames drawn in part, 0 differing");
 }
 
 }  // namespace
