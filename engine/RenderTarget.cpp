@@ -102,7 +102,23 @@ void RenderTarget::draw(Node* node) {
     collectNode(node, Affine{}, list);
     if (list.quads.empty()) return;
     Canvas(owned_->mutablePixels().data(), width_, height_).draw(list);
-    markTextureChanged(*owned_);
+    // Only what the quads may touch changed: a frame redraws and uploads just that.
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const DrawQuad& q : list.quads) {
+        int b[4];
+        pixelsTouched(q.pos, q.clip >= 0 ? &list.clips[static_cast<size_t>(q.clip)] : nullptr, b);
+        if (b[0] >= b[2] || b[1] >= b[3]) continue;
+        x0 = std::min(x0, b[0]);
+        y0 = std::min(y0, b[1]);
+        x1 = std::max(x1, b[2]);
+        y1 = std::max(y1, b[3]);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    markTextureChanged(*owned_, x0, height_ - y1, x1, height_ - y0);
 }
 
 void RenderTarget::end() { drawing_ = false; }

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -39,6 +40,38 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
         rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
         rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
     }
+    return true;
+}
+
+namespace {
+void unite(int box[4], const int other[4]) {
+    if (other[0] >= other[2] || other[1] >= other[3]) return;
+    if (box[0] >= box[2] || box[1] >= box[3]) {
+        std::copy(other, other + 4, box);
+        return;
+    }
+    box[0] = std::min(box[0], other[0]);
+    box[1] = std::min(box[1], other[1]);
+    box[2] = std::max(box[2], other[2]);
+    box[3] = std::max(box[3], other[3]);
+}
+}  // namespace
+
+void Texture::noteChanged(int x0, int y0, int x1, int y1) {
+    // Enough for the brush dabs of a few frames; older changes are forgotten.
+    constexpr size_t kKept = 256;
+    if (changes_.size() >= kKept) changes_.erase(changes_.begin(), changes_.begin() + kKept / 2);
+    changes_.push_back({generation, generation + 1, {x0, y0, x1, y1}});
+    ++generation;
+}
+
+bool Texture::changedSince(unsigned gen, int box[4]) const {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    if (gen == generation) return true;
+    // Every generation after `gen` must be known.
+    if (changes_.empty() || gen < changes_.front().from || gen > generation) return false;
+    for (const Change& c : changes_)
+        if (c.to > gen) unite(box, c.box);
     return true;
 }
 

@@ -34,11 +34,22 @@ struct Texture {
         return pixels_;
     }
 
+    // Bumps the generation for a change of the texels x0..x1, y0..y1 (ends
+    // excluded, row 0 at the top). changedSince() gives the box of what
+    // changed after generation `gen`; false when not known (too long ago).
+    void noteChanged(int x0, int y0, int x1, int y1);
+    bool changedSince(unsigned gen, int box[4]) const;
+
     // Slot for the renderer's own handle (GL texture name, ...).
     unsigned rendererHandle = 0;
     unsigned rendererGeneration = ~0u;
 
 private:
+    struct Change {
+        unsigned from, to;  // the generations before and after
+        int box[4];
+    };
+    std::vector<Change> changes_;  // the last ones, oldest first
     std::vector<uint8_t> pixels_;
     bool pixelsLoaded_ = false;
 };

@@ -170,6 +170,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     setIcon(window_, shareDir);
     updateSizes();
+    presenter_.init(window_);
 
     auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
     auto str = [&](unsigned int name) {
@@ -182,7 +183,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &s);
     const char* video = SDL_GetCurrentVideoDriver();
     glInfo_ = std::string(video ? video : "?") + ", " + str(kGlVersion) + " on " + str(kGlRenderer) + engine::format(", alpha %d depth %d stencil %d, vsync %s", a, d,
-                                                                            s, vsync_ ? "on" : "off");
+                                                                            s, vsync_ ? "on" : "off") + "; " + presenter_.description();
     return true;
 }
 
@@ -212,6 +213,11 @@ engine::Renderer* Window::createRenderer(std::string& error) {
     resizeRenderer_ = [gl](int w, int h) { gl->setDrawableSize(w, h); };
     // The window shows a frame only when one was drawn: unchanged frames cost nothing.
     gl->setFrameSkipping(true);
+    // Only the changed part is drawn and shown where the platform allows it.
+    if (presenter_.mode() != Presenter::Mode::Swap) {
+        gl->setDamageDrawing([this] { return presenter_.bufferAge(); });
+        damage_ = &gl->lastDamage();
+    }
     renderer_ = gl;
     return gl;
 #else
@@ -234,7 +240,12 @@ void Window::toggleFullscreen() {
         engine::logError("desktop: cannot change full screen: %s", SDL_GetError());
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    if (damage_) presenter_.present(*damage_, presentAll_);
+    else SDL_GL_SwapWindow(window_);
+    presentAll_ = false;
+    if (presenter_.wantsWholeFrame()) engine::Director::getInstance()->markDirty();
+}
 
 void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
                      const std::function<void(const SDL_Event&)>& other, engine::Application& app) {
@@ -274,12 +285,12 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
                         v->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
                     if (resizeRenderer_) resizeRenderer_(pixelW_, pixelH_);
                     director->markDirty();
-                    redraw = true;
+                    presentAll_ = redraw = true;
                     break;
                 }
                 case InputRouter::Request::Redraw:
                     director->markDirty();
-                    redraw = true;
+                    presentAll_ = redraw = true;
                     break;
                 case InputRouter::Request::None:
                     if (other) other(ev);
@@ -340,7 +351,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         redraw = false;
 
         // How long the game has nothing to do but wait for input.
-        double quiet = animating ? director->secondsToNextFrameWork() : 0;
+        double quiet = animating && !presenter_.wantsWholeFrame() ? director->secondsToNextFrameWork() : 0;
         if (input.inBackground()) {
             next = Clock::now() + frame;
         } else if (quiet > kFrameSeconds * 1.5) {

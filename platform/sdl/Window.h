@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "platform/sdl/Present.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -86,6 +87,9 @@ private:
     int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
     std::string glInfo_;
     engine::Renderer* renderer_ = nullptr;
+    Presenter presenter_;
+    const engine::Damage* damage_ = nullptr;  // what the renderer's last frame changed
+    bool presentAll_ = true;                  // the window was uncovered or resized
     std::function<void(int, int)> resizeRenderer_;
 };
 

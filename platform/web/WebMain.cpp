@@ -217,7 +217,8 @@ bool createContext(const GLContextAttrs& a, std::string& error) {
     attrs.stencil = a.stencil > 0;
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
-    attrs.preserveDrawingBuffer = EM_FALSE;
+    // The canvas keeps the last frame, so a frame draws only what changed in it.
+    attrs.preserveDrawingBuffer = EM_TRUE;
     game->context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (game->context <= 0) {
         error = "this browser gives no WebGL context";
@@ -274,6 +275,10 @@ int run() {
         std::fprintf(stderr, "playroom: cannot draw with WebGL: %s\n", game->renderer->error().c_str());
         return 1;
     }
+    // An unchanged frame draws nothing (the page shows the last one), a
+    // changed one only its changed part: the kept buffer is always the last frame.
+    game->renderer->setFrameSkipping(true);
+    game->renderer->setDamageDrawing([] { return 1; });
     log("web: canvas %dx%d pixels, WebGL 1", game->width, game->height);
 
     Audio::setBackend(&game->mixer);

@@ -353,3 +353,62 @@ test('the magic drawing rubs away with sparkles from the page\'s own particle re
     await b.context.close();
   }
 });
+
+// Every draw and clear the page's WebGL context makes, counted from the page's own side.
+const COUNT_GL_DRAWS = () => {
+  window.playroomGlCalls = 0;
+  for (const name of ['drawElements', 'drawArrays', 'clear']) {
+    const real = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) {
+      window.playroomGlCalls++;
+      return real.apply(this, args);
+    };
+  }
+};
+
+test('a page at rest draws nothing: the chooser and the colouring page for 3 s', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await b.page.addInitScript(COUNT_GL_DRAWS);
+    await tapToPlay(b);
+    const callsOver = async (ms) => {
+      const before = await b.page.evaluate(() => window.playroomGlCalls);
+      await pause(ms);
+      return (await b.page.evaluate(() => window.playroomGlCalls)) - before;
+    };
+    assert.ok(await callsOver(500) > 0, 'the title moves: its frames are drawn');
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
+    await pause(1500);
+    assert.equal(await callsOver(3000), 0, 'the chooser at rest');
+    // Still drawn when something changes: a swipe turns the chooser's page.
+    const from = b.seen.trace.length;
+    const swiped = callsOver(800);
+    await swipe(b, 600, 400, 500, 400);
+    assert.ok(await swiped > 0, 'a swipe is drawn');
+    await pause(450);
+    await tap(b, 512, 400);
+    await waitTrace(b, 'scene', /^\S+ fade 0.5$/, { from });
+  } finally {
+    await b.context.close();
+  }
+  const c = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await c.page.addInitScript(COUNT_GL_DRAWS);
+    await tapToPlay(c);
+    await openPictureActivity(c, 5, 'Color_Level', 'Draw_Page');
+    await pause(1500);
+    const before = await c.page.evaluate(() => window.playroomGlCalls);
+    await pause(3000);
+    assert.equal(await c.page.evaluate(() => window.playroomGlCalls) - before, 0, 'the colouring page at rest');
+    // A stroke is drawn, and only where it went: the picture after it is whole.
+    await tap(c, 979, 630);
+    await pause(300);
+    await swipe(c, 300, 300, 700, 500, 20);
+    await pause(300);
+    await shoot(c, 'web-colouring-damaged.png');
+    assertNoErrors(c);
+  } finally {
+    await c.context.close();
+  }
+});
