@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD := build
 ASAN := build-asan
 
-.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb frame-traces desktop-cpu soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
+.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk desktop-leave deb test-package frame-traces desktop-cpu soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
 
 setup:
 	@./scripts/setup.sh
@@ -28,7 +28,7 @@ test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest -j$(JOBS) --output-on-failure
 
-test: test-release test-asan test-fuzz
+test: test-release test-asan test-fuzz test-package
 
 # The random player through the whole game: a million events (about six
 # minutes); SOAK_SEED picks another game, SOAK_EVENTS another length.
@@ -74,8 +74,10 @@ bench: build
 frame-traces: build
 	scripts/compare-frame-traces.sh $(BUILD) $(BUILD)/frame-traces
 
-# The desktop game's CPU over 10 s at rest and while animating, under Xvfb
-# with software GL (build/desktop-cpu/results.txt).
+# What the desktop game costs in use under Xvfb with software GL: CPU of
+# each state and of strokes, tap -> audio driver latency, peak RSS, the
+# first frame (build/desktop-cpu/results.txt). TUXPAINT=... GCOMPRIS=...
+# name installed peers to measure beside it.
 desktop-cpu: build
 	scripts/measure-desktop-cpu.sh $(BUILD)/bin/playroom $(BUILD)/desktop-cpu
 
@@ -84,9 +86,22 @@ desktop-cpu: build
 desktop-walk: build
 	tests/desktop/xvfb_walk.sh $(BUILD)/bin/playroom $(BUILD)/desktop-walk
 
+# The leave question in a real window under Xvfb and openbox: Escape on the
+# title, a click on the door that does not leave, the close button, the held
+# door that does; screenshots and log in build/desktop-leave/.
+desktop-leave: build
+	tests/desktop/xvfb_leave.sh $(BUILD)/bin/playroom $(BUILD)/desktop-leave
+
 # The Debian package of the desktop game (build/playroom_*.deb).
 deb: build
+	rm -f $(BUILD)/playroom_*.deb
 	cd $(BUILD) && cpack
+
+# The package unpacked into a clean root and checked as a maintainer would
+# (lintian, manual page, copyright, metadata), then its game walked through
+# under Xvfb; the record in build/package-test/.
+test-package: deb
+	tests/package/package_test.sh $(BUILD)/playroom_*.deb $(BUILD)/package-test
 
 # The game in a browser (platform/web): build/web/ holds the page, playroom.js
 # and .wasm, the packaged assets (playroom.data), the manifest and the
@@ -95,16 +110,17 @@ WEB := build/web
 WEB_BUILD := build/web-build
 EMENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-# The native build's packaged assets alone (the web build packs them).
+# The native build's packaged assets (the web build packs them) and the
+# screenshots the software-centre metadata links to (published with it).
 web-assets: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	ninja -C $(BUILD) -j$(JOBS) assets
+	ninja -C $(BUILD) -j$(JOBS) assets screenshots
 
 web: web-assets
 	./scripts/setup.sh platform/web/packages.txt
 	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLAYROOM_BUILD_ASSETS=OFF \
 	  -DPLAYROOM_BUILD_TESTS=OFF -DPLAYROOM_BUILD_BENCH=OFF -DPLAYROOM_ASSET_OUT=$(CURDIR)/$(BUILD)/assets \
-	  -DPLAYROOM_WEB_OUT=$(CURDIR)/$(WEB)
+	  -DPLAYROOM_SCREENSHOTS=$(CURDIR)/$(BUILD)/share/screenshots -DPLAYROOM_WEB_OUT=$(CURDIR)/$(WEB)
 	$(EMENV) ninja -C $(WEB_BUILD) -j$(JOBS)
 
 # Serves build/web on http://127.0.0.1:8080/ (PORT=... for another port).
@@ -118,7 +134,7 @@ test-web: web
 	./scripts/setup.sh tests/web/packages.txt
 	cd tests/web && npm ci --no-audit --no-fund
 	cd tests/web && PLAYROOM_WEB_DIR=$(CURDIR)/$(WEB) PLAYROOM_WEB_TEST_OUT=$(CURDIR)/build/web-test \
-	  node --test --test-concurrency=1 web.test.mjs
+	  node --test --test-concurrency=1 web.test.mjs shapes.test.mjs page.test.mjs
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

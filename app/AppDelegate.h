@@ -19,6 +19,12 @@ public:
 };
 
 namespace playroom {
+// The loading card's pictures, the first the game shows at launch (a window
+// may decode them while it opens).
+inline constexpr const char* kLoadingBackground = "Velmira_Bg.png";
+inline constexpr const char* kLoadingRays = "rays.png";
+inline constexpr const char* kLoadingTitle = "Title.png";
+
 // The native start-up entry: logs "main" and creates the one application object.
 AppDelegate* nativeMain();
 }  // namespace playroom

@@ -62,6 +62,14 @@ void Screen::setTouchOff() {
     if (touchListener) touchListener->setEnabled(false);
 }
 
+Screen* Screen::running() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<Screen*>(child)) return screen;
+    return nullptr;
+}
+
 bool Screen::touchBegan(Touch*) { return true; }
 void Screen::touchMoved(Touch*) {}
 void Screen::touchEnded(Touch*) {}

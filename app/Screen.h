@@ -34,6 +34,11 @@ public:
 
     void setTouchOn();
     void setTouchOff();
+    // The app goes to the background or closes while this screen runs: a
+    // last chance to keep the child's work.
+    virtual void appGoesAway() {}
+    // The screen of the running scene, if any.
+    static Screen* running();
 
 protected:
     Screen() = default;

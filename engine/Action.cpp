@@ -453,6 +453,7 @@ bool ActionManager::hasActionsToStep() const {
 
 void ActionManager::step(float dt) {
     stepping_ = true;
+    onlyAmbient_ = true;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].dead) continue;
         Node* target = entries_[i].target;
@@ -461,6 +462,7 @@ void ActionManager::step(float dt) {
         // callback may drop the last reference.
         target->retain();
         Action* a = entries_[i].action.get();
+        if (!a->isAmbient()) onlyAmbient_ = false;
         a->step(dt);
         if (!entries_[i].dead && a->isDone()) {
             entries_[i].dead = true;

@@ -25,13 +25,25 @@ public:
     Node* getTarget() const { return target_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
+    // Slow decorative motion (turning rays, a swaying balloon): a window
+    // may show it at a lower frame rate while nothing else changes.
+    void setAmbient(bool on) { ambient_ = on; }
+    bool isAmbient() const { return ambient_; }
 
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+    bool ambient_ = false;
 };
 
 using ActionPtr = std::unique_ptr<Action>;
+
+// The action marked as ambient motion, for runAction(ambient(...)).
+template <class A>
+std::unique_ptr<A> ambient(std::unique_ptr<A> action) {
+    action->setAmbient(true);
+    return action;
+}
 
 // An action with a known duration; its state is a function of progress t in [0, 1].
 class FiniteTimeAction : public Action {
@@ -390,6 +402,8 @@ public:
     // replaced scene does not): the frame loop must then run every frame.
     bool hasActionsToStep() const;
     void step(float dt);
+    // True when the last step() moved nothing but ambient actions.
+    bool lastStepOnlyAmbient() const { return onlyAmbient_; }
     void clear();
     size_t size() const;
 
@@ -402,6 +416,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Entry> added_;
     bool stepping_ = false;
+    bool onlyAmbient_ = true;
 };
 
 }  // namespace engine

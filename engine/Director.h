@@ -14,7 +14,12 @@ class Renderer;
 
 enum class ResolutionPolicy { ExactFit };
 
-// The platform's view: the window (frame) size in pixels and the design area stretched onto it.
+// The platform's view: the window (frame) size in pixels and the design area
+// on it. The design area is stretched onto the frame the view has when the
+// design resolution is set (exact fit: the layout, and the screens' wide-screen
+// choice, are made for that shape). A frame that changes shape later (a
+// resized window, full screen) shows that same shape scaled uniformly to fit
+// and centred; what the scene draws beyond the design area fills the rest.
 class GLView {
 public:
     using Factory = std::function<GLView*(const std::string& name)>;
@@ -27,16 +32,26 @@ public:
     const std::string& getName() const { return name_; }
     Size getFrameSize() const { return frame_; }
     void setFrameSize(Size s) { frame_ = s; }
+    // Also fixes the shape the design area is stretched to: the frame's now.
     void setDesignResolutionSize(float w, float h, ResolutionPolicy p);
     Size getDesignResolutionSize() const { return design_; }
     bool hasDesignResolution() const { return design_.width > 0 && design_.height > 0; }
-    float getScaleX() const { return hasDesignResolution() ? frame_.width / design_.width : 1.f; }
-    float getScaleY() const { return hasDesignResolution() ? frame_.height / design_.height : 1.f; }
+    // The frame the design area was laid out on.
+    Size getLayoutFrameSize() const { return layout_; }
+
+    // Design units to a target of `target` pixels, both y up from the bottom
+    // left. The target is the frame, or a drawable of the frame's shape at
+    // another size (a reduced copy). Drawing and input both use this one map.
+    Affine designToPixels(Size target) const;
+    // The part of the design plane the frame shows (the design area and, on
+    // a frame wider or taller than the layout, the room beside it).
+    Rect visibleDesignRect() const;
 
 private:
     std::string name_;
     Size frame_;
     Size design_;
+    Size layout_;
 };
 
 struct Transition {
@@ -83,6 +98,12 @@ public:
     // View (pixels, origin top left) to world (design units, origin bottom left) and back.
     Vec2 convertToGL(Vec2 view) const;
     Vec2 convertToUI(Vec2 world) const;
+    // Design units to a drawable of `width` x `height` pixels (y up): what
+    // renderers draw with, the same map the conversions above invert.
+    Affine designToPixels(float width, float height) const;
+    // What the window shows of the design plane, in design units (the design
+    // area itself while the window has the shape it was laid out for).
+    Rect getVisibleRect() const;
 
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
@@ -98,9 +119,22 @@ public:
     // Seconds of frame time the loop may wait before the next frame has
     // anything to do: 0 while a transition, an action or a per-frame update
     // runs (every frame counts), the time to the next timer otherwise,
-    // infinity when nothing is pending (or the director is stopped). Input
+    // infinity when nothing is pending (or the director is stopped), and no
+    // later than when a frame held back by ambient pacing is due. Input
     // may come sooner.
     double secondsToNextFrameWork() const;
+
+    // Ambient pacing: while only ambient actions move (no finger down, no
+    // input, timer, per-frame update, transition or redraw request), a
+    // frame is drawn only when `seconds` of clock have passed since the last
+    // one drawn; the frames between still step. 0 (the default) draws every frame.
+    void setAmbientPacing(double seconds) { ambientPacing_ = seconds; }
+    double getAmbientPacing() const { return ambientPacing_; }
+    // The last mainLoop() left its frame undrawn for pacing: the window still
+    // shows an earlier one, which is all right.
+    bool lastFramePaced() const { return paced_; }
+    // The last frame changed through ambient motion alone (or not at all).
+    bool lastFrameOnlyAmbient() const { return onlyAmbient_; }
 
 private:
     Director() = default;
@@ -118,6 +152,11 @@ private:
     double interval_ = 1.0 / 60;
     double clock_ = 0;
     unsigned long long frames_ = 0;
+    double ambientPacing_ = 0;
+    double lastDrawnClock_ = -1e9;
+    unsigned long long inputsSeen_ = 0, callsSeen_ = 0;
+    bool paced_ = false, onlyAmbient_ = false;
+    bool pacedPending_ = false;  // a paced frame is still to be drawn
     Renderer* renderer_ = nullptr;
 };
 

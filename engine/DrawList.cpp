@@ -382,12 +382,13 @@ void collectFrame(DrawList& out, const Affine& designToTarget, bool cull) {
             fade = (1 - p) * 2;
         }
     }
-    Size win = d->getWinSize();
+    // The whole window: the design area and the room a resized window shows beside it.
+    Rect seen = d->getVisibleRect();
     out.cullOutside = cull;
-    out.window = designToTarget.applyRect(Rect(0, 0, win.width, win.height));
+    out.window = designToTarget.applyRect(seen);
     if (shown) collectNode(shown, designToTarget, out);
     if (fade > 0) {
-        Affine full{win.width / 2, 0, 0, win.height / 2, 0, 0};
+        Affine full{seen.size.width / 2, 0, 0, seen.size.height / 2, seen.minX(), seen.minY()};
         pushQuad(out, whiteTexture(), designToTarget * full, 2, 2, vertexColor(d->getTransitionColor(), fade),
                  BlendFunc::alphaPremultiplied(), -1);
     }
@@ -410,6 +411,14 @@ bool sameFrame(const DrawList& a, const DrawList& b) {
             if (!(x.pos[c] == y.pos[c]) || !(x.uv[c] == y.uv[c])) return false;
     }
     return true;
+}
+
+void pixelsTouched(const Vec2 (&corners)[4], const Rect* clip, int out[4]) {
+    PixelBox b = mayTouch(corners, clip);
+    out[0] = b.x.lo;
+    out[1] = b.y.lo;
+    out[2] = b.x.hi + 1;
+    out[3] = b.y.hi + 1;
 }
 
 float coveredArea(const DrawQuad& q, const Rect& bounds) {
@@ -459,8 +468,10 @@ void notifyTextureReleased(Texture& t) {
     if (releaseHook()) releaseHook()(t);
 }
 
-void markTextureChanged(Texture& t) {
-    ++t.generation;
+void markTextureChanged(Texture& t) { markTextureChanged(t, 0, 0, t.width, t.height); }
+
+void markTextureChanged(Texture& t, int x0, int y0, int x1, int y1) {
+    t.noteChanged(x0, y0, x1, y1);
     Director::getInstance()->markDirty();
 }
 

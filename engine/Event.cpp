@@ -114,6 +114,7 @@ Touch* EventDispatcher::touchFor(int id, Vec2 p, bool down) {
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     // Input waits while a transition is drawn.
     if (!enabled_ || Director::getInstance()->isInTransition()) return;
+    ++events_;
     Touch* touch = touchFor(id, viewPoint, phase == TouchPhase::Began);
     Touch copy = *touch;
     auto list = ordered(true);
@@ -152,6 +153,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!enabled_ || Director::getInstance()->isInTransition()) return;
+    ++events_;
     auto list = ordered(false);
     for (EventListener* l : list) l->retain();
     Event ev;

@@ -41,7 +41,8 @@ private:
     bool stopped_ = false;
 };
 
-enum class KeyCode { Back, Escape = Back, Other };
+// Return is told apart for the questions the game asks (it answers "no" there); screens treat it as Other.
+enum class KeyCode { Back, Escape = Back, Return, Other };
 
 class EventListener : public Ref {
 public:
@@ -97,6 +98,10 @@ public:
     bool isEnabled() const { return enabled_; }
     // Forget every touch in flight (scene change).
     void resetTouches();
+    // A finger is down (its up has not come yet).
+    bool hasTouchesDown() const { return !touches_.empty(); }
+    // Touches and keys dispatched since the process started.
+    unsigned long long eventCount() const { return events_; }
     void clear();
     size_t listenerCount() const { return listeners_.size(); }
 
@@ -105,6 +110,7 @@ private:
     std::vector<EventListener*> ordered(bool touch) const;
     std::vector<Touch> touches_;
     bool enabled_ = true;
+    unsigned long long events_ = 0;
     Touch* touchFor(int id, Vec2 p, bool down);
 };
 

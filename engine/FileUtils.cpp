@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ const char* kindName(FileKind kind) {
         case FileKind::Font: return "font";
         case FileKind::Particles: return "particle description";
         case FileKind::Script: return "script";
+        case FileKind::Settings: return "settings file";
     }
     return "file";
 }
@@ -40,7 +42,9 @@ void say(std::string* why, const std::string& what) {
 }
 
 std::string tooLarge(FileKind kind) {
-    return format("too large for a %s (more than %zu MB)", kindName(kind), FileUtils::maxBytes(kind) / kMB);
+    const size_t limit = FileUtils::maxBytes(kind);
+    if (limit < kMB) return format("too large for a %s (more than %zu KB)", kindName(kind), limit / 1024);
+    return format("too large for a %s (more than %zu MB)", kindName(kind), limit / kMB);
 }
 
 // Opens `path` for reading if it is a regular file within the kind's limit.
@@ -78,16 +82,6 @@ const char* fileType(mode_t m) {
     return "not a regular file";
 }
 
-bool writeAll(int fd, const unsigned char* p, size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
 }  // namespace
 
 void FileUtils::setAssetDir(const std::string& dir) { assetDirRef() = dir; }
@@ -112,6 +106,7 @@ size_t FileUtils::maxBytes(FileKind kind) {
         case FileKind::Font: return 16 * kMB;
         case FileKind::Particles: return 1 * kMB;
         case FileKind::Script: return 4 * kMB;
+        case FileKind::Settings: return 64 * 1024;  // a few lines of the desktop's own settings
     }
     return 0;
 }
@@ -193,30 +188,6 @@ bool FileUtils::checkOutputPath(const std::string& path, std::string& why) {
     return true;
 }
 
-bool FileUtils::writeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why) {
-    if (!checkOutputPath(path, why)) return false;
-    // A stale temporary file (a crash midway) goes first; O_EXCL then makes a
-    // fresh file and never writes through a link or into a directory there.
-    std::string tmp = path + ".part";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    // Checked again just before the rename: what stands there now is what gets replaced.
-    if (!ok || !checkOutputPath(path, why) || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (!ok) why = "cannot write " + path + ": " + std::strerror(err);
-        else if (why.empty()) why = "cannot write " + path + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool FileUtils::appendToFile(const std::string& path, const std::string& text, std::string& why) {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -229,7 +200,7 @@ bool FileUtils::appendToFile(const std::string& path, const std::string& text, s
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok) why = path + " is " + fileType(st.st_mode) + ", not a regular file";
-    else if (!(ok = writeAll(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size())))
+    else if (!(ok = writeAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size())))
         why = path + ": " + std::strerror(errno);
     ::close(fd);
     return ok;
@@ -237,7 +208,7 @@ bool FileUtils::appendToFile(const std::string& path, const std::string& text, s
 
 void FileUtils::reportBrokenAsset(const std::string& name, const char* what) {
     static std::set<std::string> reported;
-    if (reported.insert(name).second) log("asset %s: %s", name.c_str(), what);
+    if (reported.insert(name).second) logError("asset %s: %s", name.c_str(), what);
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 // What a file is read as; each kind has its own size limit (FileUtils::maxBytes).
-enum class FileKind { Picture, Sound, Font, Particles, Script };
+enum class FileKind { Picture, Sound, Font, Particles, Script, Settings };
 
 class FileUtils {
 public:
@@ -42,11 +42,8 @@ public:
 
     // Output files: only a regular file (or nothing) may stand at `path`; a
     // symbolic link, device or directory there is refused with a reason.
+    // Whole files are written by writeFileReplacing (engine/DurableFile.h).
     static bool checkOutputPath(const std::string& path, std::string& why);
-    // Writes `bytes` to a new temporary file beside `path` (never following
-    // a link) and renames it over `path`, so a reader never sees half a file
-    // and a failed write leaves the older one.
-    static bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why);
     // Appends `text` to the regular file at `path` (made if missing), never through a link.
     static bool appendToFile(const std::string& path, const std::string& text, std::string& why);
 

@@ -17,6 +17,10 @@ LogSink& logSink() {
     static LogSink s;
     return s;
 }
+LogSink& errorSink() {
+    static LogSink s;
+    return s;
+}
 std::string vformat(const char* fmt, va_list ap) {
     va_list copy;
     va_copy(copy, ap);
@@ -45,6 +49,15 @@ void log(const char* fmt, ...) {
     logText(s);
 }
 
+void logError(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = vformat(fmt, ap);
+    va_end(ap);
+    if (errorSink()) errorSink()(s);
+    logText(s);
+}
+
 void logText(const std::string& text) {
     if (logSink()) logSink()(text);
     trace("log", text);
@@ -56,5 +69,6 @@ void trace(const std::string& kind, const std::string& details) {
 
 void setTraceSink(TraceSink sink) { traceSink() = std::move(sink); }
 void setLogSink(LogSink sink) { logSink() = std::move(sink); }
+void setErrorSink(LogSink sink) { errorSink() = std::move(sink); }
 
 }  // namespace engine

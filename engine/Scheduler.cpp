@@ -84,6 +84,7 @@ bool Scheduler::fire(Timer& t, double dt) {
         t.useDelay = false;
         t.elapsed -= t.delay;
         t.executed++;
+        ++calls_;
         t.fn(static_cast<float>(t.delay));
         if (t.dead) return false;
         if (!forever && t.executed > t.repeat) return false;
@@ -93,6 +94,7 @@ bool Scheduler::fire(Timer& t, double dt) {
         t.elapsed -= interval;
         if (t.elapsed < 0) t.elapsed = 0;
         t.executed++;
+        ++calls_;
         t.fn(static_cast<float>(interval));
         if (t.dead) return false;
         if (!forever && t.executed > t.repeat) return false;
@@ -121,6 +123,7 @@ void Scheduler::stepUpdates(float dt) {
     for (size_t i = 0; i < updates_.size(); ++i) {
         Node* n = updates_[i];
         if (!n || n->isPausedByScene()) continue;
+        ++calls_;
         n->update(dt);
     }
     stepping_ = false;

@@ -35,6 +35,8 @@ public:
     // repeating every frame), infinity when none is pending. Timers of
     // replaced scenes do not count.
     double secondsToNextCall() const;
+    // Callbacks run (timers and per-frame updates) since the process started.
+    unsigned long long callsMade() const { return calls_; }
     void clear();
     size_t timerCount() const;
 
@@ -56,6 +58,7 @@ private:
     std::vector<Node*> updates_;
     std::vector<Node*> updatesAdded_;
     bool stepping_ = false;
+    unsigned long long calls_ = 0;
     bool fire(Timer& t, double dt);
 };
 

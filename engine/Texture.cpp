@@ -10,6 +10,7 @@
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Prefetch.h"
 
 namespace engine {
 
@@ -48,7 +49,8 @@ bool TextureCache::pictureFits(int width, int height) {
            static_cast<long long>(width) * height <= kMaxPicturePixels;
 }
 
-bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
+bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                          bool asIs) {
     // The header first: stb_image would allocate whatever size it declares.
     if (!readHeader(bytes, w, h) || !pictureFits(w, h)) return false;
     int comp = 0;
@@ -57,6 +59,7 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
     size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     rgba.assign(data, data + n);
     stbi_image_free(data);
+    if (asIs) return true;
     for (size_t i = 0; i < n; i += 4) {
         unsigned a = rgba[i + 3];
         rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
@@ -68,18 +71,57 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
 
 Texture::~Texture() { counters().decodedBytes -= decodedBytes_; }
 
+namespace {
+void unite(int box[4], const int other[4]) {
+    if (other[0] >= other[2] || other[1] >= other[3]) return;
+    if (box[0] >= box[2] || box[1] >= box[3]) {
+        std::copy(other, other + 4, box);
+        return;
+    }
+    box[0] = std::min(box[0], other[0]);
+    box[1] = std::min(box[1], other[1]);
+    box[2] = std::max(box[2], other[2]);
+    box[3] = std::max(box[3], other[3]);
+}
+}  // namespace
+
+void Texture::noteChanged(int x0, int y0, int x1, int y1) {
+    // Enough for the brush dabs of a few frames; older changes are forgotten.
+    constexpr size_t kKept = 256;
+    if (changes_.size() >= kKept) changes_.erase(changes_.begin(), changes_.begin() + kKept / 2);
+    changes_.push_back({generation, generation + 1, {x0, y0, x1, y1}});
+    ++generation;
+}
+
+bool Texture::changedSince(unsigned gen, int box[4]) const {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    if (gen == generation) return true;
+    // Every generation after `gen` must be known.
+    if (changes_.empty() || gen < changes_.front().from || gen > generation) return false;
+    for (const Change& c : changes_)
+        if (c.to > gen) unite(box, c.box);
+    return true;
+}
+
 const std::vector<uint8_t>& Texture::pixels() {
     lastUse_ = frameCount();
     if (!pixelsLoaded_) {
         pixelsLoaded_ = true;
         if (valid && !isRenderTarget) {
-            std::string why = "missing";
-            auto bytes = FileUtils::readAsset(name, FileKind::Picture, &why);
             int w = 0, h = 0;
-            if (!bytes || !TextureCache::decode(*bytes, w, h, pixels_) || w != width || h != height) {
+            std::string why;
+            bool decoded = takePrefetchedPicture(name, w, h, pixels_);
+            if (!decoded) {
+                why = "missing";
+                auto bytes = FileUtils::readAsset(name, FileKind::Picture, &why);
+                if (bytes) why.clear();
+                decoded = bytes && TextureCache::decode(*bytes, w, h, pixels_);
+            }
+            if (!decoded || w != width || h != height) {
                 pixels_.clear();
                 valid = false;
-                FileUtils::reportBrokenAsset(name, bytes ? "picture cannot be decoded" : ("picture cannot be read: " + why).c_str());
+                FileUtils::reportBrokenAsset(
+                    name, why.empty() ? "picture cannot be decoded" : ("picture cannot be read: " + why).c_str());
             } else {
                 // Once, here: an opaque picture is drawn without blending and hides what lies under it.
                 bool all = true;
@@ -97,6 +139,8 @@ const std::vector<uint8_t>& Texture::pixels() {
 void Texture::drop() {
     // The renderer's copy goes too; the next draw decodes and uploads afresh.
     notifyTextureReleased(*this);
+    // Changed-row records describe the dropped copy: none may lead to a partial upload of the new one.
+    changes_.clear();
     std::vector<uint8_t>().swap(pixels_);
     pixelsLoaded_ = false;
     counters().decodedBytes -= decodedBytes_;

@@ -45,6 +45,12 @@ struct Texture {
     // Pixels of a picture file are in memory now.
     bool decoded() const { return decodedBytes_ > 0; }
 
+    // Bumps the generation for a change of the texels x0..x1, y0..y1 (ends
+    // excluded, row 0 at the top). changedSince() gives the box of what
+    // changed after generation `gen`; false when not known (too long ago).
+    void noteChanged(int x0, int y0, int x1, int y1);
+    bool changedSince(unsigned gen, int box[4]) const;
+
     // Slot for the renderer's own handle (GL texture name, ...).
     unsigned rendererHandle = 0;
     unsigned rendererGeneration = ~0u;
@@ -52,6 +58,11 @@ struct Texture {
 private:
     friend class TextureCache;
     void drop();
+    struct Change {
+        unsigned from, to;  // the generations before and after
+        int box[4];
+    };
+    std::vector<Change> changes_;  // the last ones, oldest first
     std::vector<uint8_t> pixels_;
     bool pixelsLoaded_ = false;
     size_t decodedBytes_ = 0;  // what this picture file's pixels count against the budget
@@ -73,8 +84,11 @@ public:
     // Never null: a missing file yields an invalid texture of size 0 and one log line.
     static Texture* get(const std::string& name);
     // Decodes PNG bytes into premultiplied RGBA; false if they are not a
-    // picture or one larger than pictureFits allows.
-    static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba);
+    // picture or one larger than pictureFits allows (checked from the header,
+    // before anything is allocated). `asIs`: the bytes as the file holds
+    // them (no premultiplying).
+    static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                       bool asIs = false);
     static void forEach(void (*fn)(Texture&, void*), void* user);
 
     // End of a frame: drops pictures not used in it while the decoded ones

@@ -1,7 +1,9 @@
 // The one binary: the game window by default, the headless runner with --headless.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/Help.h"
 #include "platform/headless/Headless.h"
 #ifdef PLAYROOM_HAVE_DESKTOP
 #include "platform/sdl/Desktop.h"
@@ -12,6 +14,10 @@
 #endif
 
 int main(int argc, char** argv) {
+    if (std::string help = playroom::helpRequested(argc, argv); !help.empty()) {
+        std::fputs(help.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
 #ifdef PLAYROOM_HAVE_GL_HEADLESS
     // Installed here: a static initialiser in the GL library would be dropped by the linker.
     playroom::headless::setRendererFactory(playroom::gl::createHeadlessRenderer);

@@ -4,33 +4,33 @@ finishing chain (trim, 5 ms fades, level, MP3).
 
   sounds.py list                             print every sound name
   sounds.py build NAME --work DIR --out FILE --render TOOL --sf2 FILE
-  sounds.py report DIR                       duration and peak of each MP3
+  sounds.py report DIR                       duration, loudness and true peak of each MP3
+  sounds.py check DIR                        fails for a sound outside the loudness band
 
 Instruments and tunes are General-MIDI notes rendered with the SoundFont
 (render_notes, a libfluidsynth host tool); speech comes from festival with the
 HTS "slt" voice, slowed for small children; clicks and pops are made with sox.
 
-Level: each sound is first peak-normalised to -1 dBFS; sounds that are dense
-(tunes, applause, long speech) are then turned down until their RMS level
-matches the others, so no sound is louder than the rest."""
+Level: every sound is brought to one integrated loudness (EBU R128, see
+loudness.py) with its true peak under -1 dBTP, so speech, notes and effects
+sound equally loud."""
 import argparse
-import math
 import os
 import re
 import subprocess
 import sys
 
+import loudness
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TUNES = os.path.join(HERE, "..", "sounds")
-
-PEAK_CEILING = 10 ** (-1.0 / 20)   # -1 dBFS
-RMS_TARGET = 10 ** (-17.0 / 20)    # equal loudness for dense sounds
 
 ABC_WORDS = ["Apple", "Ball", "Car", "Donut", "Egg", "Fish", "Grapes", "Heart", "Ice cream", "Jar", "Kite", "Lion",
              "Mug", "Nest", "Orange", "Pizza", "Queen", "Rocket", "Snowman", "Train", "Umbrella", "Violin",
              "Watermelon", "Xylophone", "Yo-yo", "Zebra"]
-# how the voice says each letter's name
-LETTER_NAMES = ["ay", "bee", "see", "dee", "ee", "eff", "jee", "aitch", "eye", "jay", "kay", "el", "em", "en", "oh",
+# how the voice says each letter's name ("aitch" comes out as a bare "ch",
+# "ay" as a clipped vowel)
+LETTER_NAMES = ["ey", "bee", "see", "dee", "ee", "eff", "jee", "aych", "eye", "jay", "kay", "el", "em", "en", "oh",
                 "pee", "cue", "are", "ess", "tee", "you", "vee", "double you", "ex", "why", "zee"]
 # spoken correctly even where the screen spells them its own way
 SHAPES = ["Arrow", "Circle", "Cross", "Oval", "Heart", "Heptagon", "Hexagon", "Octagon", "Ellipse", "Pentagon",
@@ -41,6 +41,8 @@ NUMBERS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine
 COLORS = ["Red", "Blue", "Green", "Yellow", "Magenta", "Orange", "Gray", "White", "Black", "Purple", "Pink"]
 
 C_MAJOR = [0, 2, 4, 5, 7, 9, 11]
+SPEECH_RATE = 0.72  # the voice's speed: slowed for small children
+LETTER_RATE = 0.6
 
 
 def scale(base, count):
@@ -138,13 +140,14 @@ def midi_note(n):
 
 
 # ------------------------------------------------------------------ recipes
-# kind: "midi" (score, stereo), "speech" (text), "sox" (synth arguments)
+# kind: "midi" (score, stereo), "speech" (text[, stereo, speed]), "sox" (synth arguments)
 
 def recipes():
     r = {}
     for i, w in enumerate(ABC_WORDS):
         r[f"ABC_Sound_{i + 1}.mp3"] = ("speech", f"{LETTER_NAMES[i]}, for {w.lower()}.")
-        r[f"Latter_Sound_{i + 1}.mp3"] = ("speech", f"{LETTER_NAMES[i]}.")
+        # a letter on its own is said slower, so its short vowel carries
+        r[f"Latter_Sound_{i + 1}.mp3"] = ("speech", f"{LETTER_NAMES[i]}.", False, LETTER_RATE)
     for i, w in enumerate(SHAPES):
         r[f"Shape_{i + 1}.mp3"] = ("speech", f"{w}.")
     for i, w in enumerate(NUMBERS):
@@ -180,6 +183,9 @@ def recipes():
     r["dianti2.mp3"] = ("midi", arpeggio(8, [72, 76, 79, 84, 88, 91, 96], 0.07, 0.6, vel=100, tail=1.5), True)
     r["Title_Sound.mp3"] = ("midi", arpeggio(9, [79, 84, 88, 91], 0.09, 0.35, vel=105, tail=1.0), False)
     r["Velmira_Game.mp3"] = ("tune", "jingle.tune", True)
+    # the colouring page's answers to a save: a bright rising chime, a soft falling pair
+    r["Save_Done.mp3"] = ("midi", arpeggio(9, [72, 76, 79, 84], 0.08, 0.3, vel=100, tail=0.9), False)
+    r["Save_Refused.mp3"] = ("midi", arpeggio(11, [64, 60], 0.18, 0.3, vel=90, tail=0.6), False)
     return r
 
 
@@ -212,6 +218,7 @@ def stat(path):
 def build(name, work, out, render, sf2):
     kind, recipe, *rest = recipes()[name]
     stereo = bool(rest and rest[0])
+    rate = rest[1] if len(rest) > 1 else SPEECH_RATE
     base = os.path.join(work, name[:-4])
     raw = base + ".raw.wav"
     if kind in ("midi", "tune"):
@@ -223,45 +230,60 @@ def build(name, work, out, render, sf2):
         with open(base + ".txt", "w", encoding="utf-8") as f:
             f.write(recipe + "\n")
         run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)",
-             "-eval", '(set! hts_engine_params (append hts_engine_params (list (list "-r" 0.72))))',
+             "-eval", f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {rate}))))',
              base + ".txt", "-o", raw], stdout=subprocess.DEVNULL)
     else:
-        run(["sox", "-n", "-r", "44100", "-c", "1", raw] + recipe)
+        run(["sox", "-R", "-n", "-r", "44100", "-c", "1", raw] + recipe)
     channels = "2" if stereo else "1"
     cut = base + ".cut.wav"
-    run(["sox", raw, "-b", "16", "-r", "44100", "-c", channels, cut, "rate", "-v", "44100",
+    # -R: the dither is seeded, so a sound builds the same every time (and
+    # the recogniser hears on any machine what it heard here)
+    run(["sox", "-R", raw, "-b", "16", "-r", "44100", "-c", channels, cut, "rate", "-v", "44100",
          "silence", "1", "0.002", "-55d", "reverse", "silence", "1", "0.01", "-55d", "reverse"])
     trimmed = base + ".trim.wav"
-    run(["sox", cut, trimmed, "fade", "t", "0.005", "-0", "0.005", "gain", "-n", "-6"])
-    st = stat(trimmed)
-    peak = max(st["Maximum amplitude"], -st["Minimum amplitude"])
-    rms = st["RMS     amplitude"]
-    gain = min(PEAK_CEILING / peak, RMS_TARGET / rms)
-    final = base + ".final.wav"
-    run(["sox", trimmed, final, "vol", f"{gain:.6f}"])
+    run(["sox", "-R", cut, trimmed, "fade", "t", "0.005", "-0", "0.005", "gain", "-n", "-6"])
     tmp = out + ".tmp"
-    run(["lame", "--quiet", "--noreplaygain", "-b", "160" if stereo else "112", final, tmp])
+
+    def encode(wav, mp3):
+        run(["lame", "--quiet", "--noreplaygain", "-b", "160" if stereo else "112", wav, mp3])
+
+    loudness.level(trimmed, tmp, encode)
     os.replace(tmp, out)
 
 
-def report(directory):
+def measure_all(directory):
     rows = []
     for n in sorted(os.listdir(directory)):
-        if not n.endswith(".mp3"):
-            continue
-        st = stat(os.path.join(directory, n))
-        peak = max(st["Maximum amplitude"], -st["Minimum amplitude"])
-        rows.append((n, st["Length (seconds)"], 20 * math.log10(peak), 20 * math.log10(st["RMS     amplitude"])))
-    for n, length, pk, rms in rows:
-        print(f"{n:<24} {length:6.2f} s  peak {pk:6.1f} dBFS  rms {rms:6.1f} dBFS")
+        if n.endswith(".mp3"):
+            path = os.path.join(directory, n)
+            lufs, peak = loudness.measure(path)
+            rows.append((n, stat(path)["Length (seconds)"], lufs, peak))
+    return rows
+
+
+def report(directory):
+    rows = measure_all(directory)
+    for n, length, lufs, peak in rows:
+        mark = "" if loudness.in_band(lufs, peak) else "  OUTSIDE"
+        print(f"{n:<24} {length:6.2f} s  {lufs:6.1f} LUFS  true peak {peak:5.1f} dBTP{mark}")
     print(f"{len(rows)} sounds, {min(r[1] for r in rows):.2f} to {max(r[1] for r in rows):.2f} s, "
-          f"peaks {min(r[2] for r in rows):.1f} to {max(r[2] for r in rows):.1f} dBFS, "
-          f"rms {min(r[3] for r in rows):.1f} to {max(r[3] for r in rows):.1f} dBFS")
+          f"{min(r[2] for r in rows):.1f} to {max(r[2] for r in rows):.1f} LUFS "
+          f"(target {loudness.TARGET_LUFS:.0f} +/- {loudness.BAND_LU:.0f} LU), "
+          f"true peaks {min(r[3] for r in rows):.1f} to {max(r[3] for r in rows):.1f} dBTP "
+          f"(ceiling {loudness.CEILING_DBTP:.0f})")
+    return rows
+
+
+def check(directory):
+    bad = [r for r in report(directory) if not loudness.in_band(r[2], r[3])]
+    for n, _, lufs, peak in bad:
+        print(f"outside the band: {n} {lufs:.1f} LUFS, {peak:.1f} dBTP", file=sys.stderr)
+    return 1 if bad else 0
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("cmd", choices=["list", "build", "report"])
+    ap.add_argument("cmd", choices=["list", "build", "report", "check"])
     ap.add_argument("name", nargs="?")
     ap.add_argument("--work")
     ap.add_argument("--out")
@@ -273,6 +295,8 @@ def main():
             print(rec[0], n, rec[1] if rec[0] == "tune" else "-")
     elif a.cmd == "report":
         report(a.name)
+    elif a.cmd == "check":
+        sys.exit(check(a.name))
     else:
         os.makedirs(a.work, exist_ok=True)
         build(a.name, a.work, a.out, a.render, a.sf2)

@@ -19,6 +19,7 @@
 #include "app/Host.h"
 #include "app/Navigation.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
@@ -98,19 +99,27 @@ void frame() { Director::getInstance()->mainLoop(1.0f / 60.0f); }
 
 Vec2 toView(float x, float y) { return Director::getInstance()->convertToUI({x, y}); }
 
+// File work an input started (a save) is waited for at once, so that what
+// it leads to (the host call) lands in the trace where the input did,
+// however fast the disk is.
 void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
     EventDispatcher::get().dispatchTouch(phase, finger, toView(x, y));
+    BackgroundWork::finishAll();
 }
 
+const char* const kUsage =
+    "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
+    "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
+    "       [--monkey EVENTS [--monkey-verbose]]\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
-                 "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
-                 "       [--monkey EVENTS [--monkey-verbose]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
 }  // namespace
+
+const char* usageText() { return kUsage; }
 
 void setRendererFactory(RendererFactory f) { rendererFactory() = std::move(f); }
 void setSoundDecodeCheck(SoundDecodeCheck f) { soundDecodeCheck() = std::move(f); }
@@ -340,9 +349,13 @@ int run(int argc, char** argv) {
                 KeyCode k = c.backKey ? KeyCode::Back : KeyCode::Other;
                 EventDispatcher::get().dispatchKey(k, true);
                 EventDispatcher::get().dispatchKey(k, false);
+                BackgroundWork::finishAll();
                 break;
             }
-            case Command::Kind::Background: app->applicationDidEnterBackground(); break;
+            case Command::Kind::Background:
+                app->applicationDidEnterBackground();
+                BackgroundWork::finishAll();
+                break;
             case Command::Kind::Foreground: app->applicationWillEnterForeground(); break;
             case Command::Kind::State: trace("state", describeGameState()); break;
             case Command::Kind::Dump: dumpScene(); break;
@@ -371,6 +384,8 @@ int run(int argc, char** argv) {
     Audio::setBackend(nullptr);
     Director::getInstance()->setRenderer(nullptr);
     Director::getInstance()->reset();
+    // What leaving the last screen wrote (a painting) is on the disk before the process ends.
+    BackgroundWork::finishAll();
     delete renderer;
     return status;
 }

@@ -12,6 +12,8 @@ class Node;
 namespace playroom::headless {
 
 int run(int argc, char** argv);
+// Its usage lines.
+const char* usageText();
 
 // A backend that can draw offscreen installs a factory here; the runner
 // asks for a renderer when it starts (window size in pixels).

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
+
 namespace playroom::desktop {
 
 AudioDevice::~AudioDevice() { close(); }
@@ -42,10 +45,26 @@ bool AudioDevice::open(SoundCache& cache, std::string& error) {
     return true;
 }
 
+void AudioDevice::recordOnsets(const std::string& path) {
+    onsetPath_ = path;
+    onsets_.assign(onsetPath_.empty() ? 0 : 100000, 0);
+    onsetCount_ = 0;
+}
+
+void AudioDevice::writeOnsets() {
+    if (onsetPath_.empty()) return;
+    if (FILE* f = std::fopen(onsetPath_.c_str(), "w")) {
+        for (size_t i = 0; i < onsetCount_ && i < onsets_.size(); ++i)
+            std::fprintf(f, "%lld\n", static_cast<long long>(onsets_[i]));
+        std::fclose(f);
+    }
+}
+
 void AudioDevice::close() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);  // waits for a running callback
         device_ = 0;
+        writeOnsets();
     }
     mixer_.reset();
     if (initialised_) {
@@ -57,7 +76,11 @@ void AudioDevice::close() {
 void AudioDevice::callback(void* self, unsigned char* stream, int len) {
     auto* dev = static_cast<AudioDevice*>(self);
     auto frames = static_cast<size_t>(len) / (2 * sizeof(float));
-    dev->mixer_->render(reinterpret_cast<float*>(stream), frames);
+    if (dev->mixer_->render(reinterpret_cast<float*>(stream), frames) > 0 && dev->onsetCount_ < dev->onsets_.size()) {
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        dev->onsets_[dev->onsetCount_++] = ns.count();
+    }
 }
 
 }  // namespace playroom::desktop

@@ -1,8 +1,11 @@
 // The SDL audio output that the mixer renders into.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/Mixer.h"
 
@@ -29,6 +32,11 @@ public:
     const std::string& driver() const { return driver_; }
     double bufferMilliseconds() const { return rate_ > 0 ? 1000.0 * frames_ / rate_ : 0; }
 
+    // For measuring tap-to-sound latency: remembers the steady-clock time of
+    // every buffer in which an effect first sounds, as the buffer goes to the
+    // driver, and writes them (nanoseconds, one a line) to `path` on close.
+    void recordOnsets(const std::string& path);
+
 private:
     static void callback(void* self, unsigned char* stream, int len);
     unsigned int device_ = 0;
@@ -36,6 +44,10 @@ private:
     int rate_ = 0, frames_ = 0;
     std::string driver_;
     std::unique_ptr<Mixer> mixer_;
+    std::string onsetPath_;
+    std::vector<int64_t> onsets_;  // sized before the device starts; filled by its thread
+    std::atomic<size_t> onsetCount_{0};
+    void writeOnsets();
 };
 
 }  // namespace playroom::desktop

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -12,20 +14,25 @@
 
 #include "app/AppDelegate.h"
 #include "app/Host.h"
+#include "app/LeaveQuestion.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
+#include "engine/Prefetch.h"
 #include "engine/Random.h"
 #include "engine/RenderTarget.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/LogFile.h"
 #include "platform/sdl/Paths.h"
 #include "platform/sdl/Sound.h"
+#include "platform/sdl/Spawn.h"
 #include "platform/sdl/Window.h"
 
 using namespace engine;
@@ -36,14 +43,52 @@ namespace playroom::desktop {
 namespace {
 
 const char* const kUsage =
-    "usage: playroom [--assets DIR] [--data-dir DIR] [--size WxH] [--fullscreen] [--seed N]\n"
-    "       playroom --headless ...   (see the README)\n";
+    "usage: playroom [--assets DIR] [--data-dir DIR] [--size WxH] [--fullscreen] [--seed N] [--verbose]\n"
+    "       playroom --about | --help | --version\n"
+    "       playroom --headless ...   (see playroom --help)\n";
 
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+struct SdlLogTarget {
+    LogFile* file;
+    bool verbose;
+};
+
+std::string startStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "started %Y-%m-%d %H:%M:%S", &tm);
+    return stamp;
+}
+
+// The about page opened with the desktop's default application, and nothing else.
+int openAboutPage(const std::string& page) {
+    if (!isFile(page)) {
+        std::fprintf(stderr, "playroom: the page for parents is missing: %s\n", page.c_str());
+        return 1;
+    }
+    Launcher launcher;
+    std::string error;
+    if (!launcher.start({"xdg-open", page}, error)) {
+        std::fprintf(stderr, "playroom: cannot open %s: %s\n", page.c_str(), error.c_str());
+        return 1;
+    }
+    if (launcher.waitAll() != 0) {
+        std::fprintf(stderr, "playroom: xdg-open could not show %s\n", page.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+const char* usageText() { return kUsage; }
+
+bool verboseFromEnvironment(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -73,6 +118,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.height = h;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
+        } else if (a == "--about") {
+            out.about = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             uint64_t seed = 0;
@@ -109,6 +158,8 @@ int run(int argc, char** argv) {
     }
 
     const std::string exe = executableDir();
+    if (opt.about) return openAboutPage(shareDir(exe) + "/about.html");
+    opt.verbose = opt.verbose || verboseFromEnvironment(std::getenv("PLAYROOM_VERBOSE"));
 #ifdef PLAYROOM_SDL_DEFAULT_ASSETS
     const std::string buildAssets = PLAYROOM_SDL_DEFAULT_ASSETS;
 #else
@@ -120,23 +171,68 @@ int run(int argc, char** argv) {
                      opt.assets.empty() ? "" : ": ", opt.assets.c_str());
         return 1;
     }
-    std::string dataDir = opt.dataDir.empty() ? defaultDataDir(processEnv()) : opt.dataDir;
-    if (!makeDirectories(dataDir, error)) {
-        std::fprintf(stderr, "playroom: cannot use the data directory %s\n", error.c_str());
-        return 1;
+    // Only the snapshot and the kept paintings need the data directory: one
+    // that cannot be made or written costs them their place, not the game.
+    std::string dataDir = absolutePath(opt.dataDir.empty() ? defaultDataDir(processEnv()) : opt.dataDir);
+    std::string dataProblem;
+    if (!usableDirectory(dataDir, dataProblem)) {
+        std::string session = sessionDirectory();
+        dataProblem = "desktop: cannot use the data directory " + dataProblem +
+                      (session.empty() ? "; drawings cannot be saved"
+                                       : "; paintings are kept only until the game closes, in " + session);
+        if (!session.empty()) dataDir = session;
     }
     FileUtils::setAssetDir(assets);
     FileUtils::setWritableDir(dataDir);
+    // The loading card is decoded while the window and GL start.
+    prefetchPictures({kLoadingBackground, kLoadingRays, kLoadingTitle});
+    struct StopPrefetch {
+        ~StopPrefetch() { stopPrefetching(); }
+    } stopPrefetch;
     Random::seed(opt.haveSeed ? opt.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                                static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
 
-    // The log is the trace, line for line as the headless runner prints it.
-    setTraceSink([](double t, const std::string& kind, const std::string& details) {
-        std::fprintf(stderr, "%.3f %s %s\n", t, kind.c_str(), details.c_str());
+    // The log is the trace, line for line as the headless runner prints it,
+    // kept in a file; the terminal shows it only when asked, and faults always.
+    LogFile logFile;
+    if (!logFile.open(defaultStateDir(processEnv()), error))
+        std::fprintf(stderr, "playroom: cannot write the log: %s\n", error.c_str());
+    logFile.write(format("# Playroom %s, %s", PLAYROOM_VERSION, startStamp().c_str()));
+    const bool verbose = opt.verbose;
+    setTraceSink([&logFile, verbose](double t, const std::string& kind, const std::string& details) {
+        std::string line = format("%.3f %s %s", t, kind.c_str(), details.c_str());
+        logFile.write(line);
+        if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
     });
+    setErrorSink([verbose](const std::string& line) {
+        if (!verbose) std::fprintf(stderr, "playroom: %s\n", line.c_str());
+    });
+    // SDL's own messages (from any of its threads) belong in the log, not on the terminal.
+    SdlLogTarget sdlLog{&logFile, verbose};
+    SDL_LogOutputFunction sdlDefaultLog = nullptr;
+    void* sdlDefaultLogData = nullptr;
+    SDL_LogGetOutputFunction(&sdlDefaultLog, &sdlDefaultLogData);
+    SDL_LogSetOutputFunction(
+        [](void* to, int, SDL_LogPriority, const char* message) {
+            auto* target = static_cast<SdlLogTarget*>(to);
+            target->file->write(std::string("sdl ") + message);
+            if (target->verbose) std::fprintf(stderr, "sdl %s\n", message);
+        },
+        &sdlLog);
+    // The sinks see the log file, which ends with this function, on every way out.
+    struct SinksReset {
+        SDL_LogOutputFunction sdl;
+        void* sdlData;
+        ~SinksReset() {
+            SDL_LogSetOutputFunction(sdl, sdlData);
+            setErrorSink(nullptr);
+            setTraceSink(nullptr);
+        }
+    } sinksReset{sdlDefaultLog, sdlDefaultLogData};
 
     AppDelegate* app = nativeMain();
     app->initGLContextAttrs();
+    if (!dataProblem.empty()) logText(dataProblem);
 
     Window window;
     if (!window.open(opt.width, opt.height, opt.fullscreen, Application::getGLContextAttrs(), shareDir(exe), error)) {
@@ -147,20 +243,25 @@ int run(int argc, char** argv) {
 
     SoundCache sounds;
     AudioDevice audio;
+    // Measurement scripts read when each sound reached the driver.
+    if (const char* onsets = std::getenv("PLAYROOM_AUDIO_ONSETS")) audio.recordOnsets(onsets);
     if (audio.open(sounds, error)) {
         log("desktop: audio %s, %d Hz, %d frames a buffer (%.1f ms)", audio.driver().c_str(), audio.rate(),
             audio.bufferFrames(), audio.bufferMilliseconds());
         Audio::setBackend(audio.mixer());
         sounds.preloadAsync(listMp3Files(assets));
     } else {
-        log("desktop: no audio device, the game runs silently (%s)", error.c_str());
+        logError("desktop: no audio device, the game runs silently (%s)", error.c_str());
     }
 
     HostSetup hs;
     hs.writableDir = dataDir;
     hs.picturesDir = picturesDir(processEnv());
     hs.aboutPage = shareDir(exe) + "/about.html";
-    hs.askToLeave = [&window] { window.requestLeaveQuestion(); };
+    // The back key on the title and the window's close button ask the same question, in the game.
+    auto askToLeave = [&window] { playroom::askToLeave([&window] { window.requestQuit(); }); };
+    hs.askToLeave = askToLeave;
+    window.setCloseHandler(askToLeave);
     DesktopHost host(std::move(hs));
     setHost(&host);
 
@@ -177,6 +278,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     director->setRenderer(renderer.get());
+    director->setAmbientPacing(Window::kAmbientFrameSeconds);
 
     app->applicationDidFinishLaunching();
 
@@ -208,7 +310,7 @@ int run(int argc, char** argv) {
                 Audio::setBackend(audio.mixer());
                 log("desktop: the audio device went away; now playing on %s", audio.driver().c_str());
             } else {
-                log("desktop: the audio device went away; the game goes on silently (%s)", why.c_str());
+                logError("desktop: the audio device went away; the game goes on silently (%s)", why.c_str());
             }
         },
         *app);
@@ -219,12 +321,15 @@ int run(int argc, char** argv) {
     // Silence first, then the scenes, then the window.
     Audio::setBackend(nullptr);
     audio.close();
+    // A save still being written reaches the host, and its copy the pictures folder, while there is a host.
+    BackgroundWork::finishAll();
     setHost(nullptr);
     director->setRenderer(nullptr);
     director->reset();
+    // The last screen's painting reaches the disk before the process ends.
+    BackgroundWork::finishAll();
     renderer.reset();
     window.close();
-    setTraceSink(nullptr);
     return 0;
 }
 

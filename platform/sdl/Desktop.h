@@ -7,13 +7,17 @@
 
 namespace playroom::desktop {
 
-// playroom [--assets DIR] [--data-dir DIR] [--size WxH] [--fullscreen] [--seed N]
+// playroom [--assets DIR] [--data-dir DIR] [--size WxH] [--fullscreen] [--seed N] [--verbose] | --about
 int run(int argc, char** argv);
+// The usage lines of the above.
+const char* usageText();
 
 struct Options {
     std::string assets, dataDir;
-    int width = 1024, height = 768;
+    int width = 0, height = 0;  // 0 x 0: the largest window of the display's shape that fits it
     bool fullscreen = false;
+    bool verbose = false;  // the log on stderr too
+    bool about = false;    // only open the page for parents
     bool haveSeed = false;
     unsigned long long seed = 0;
 };
@@ -25,5 +29,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 std::string findAssetDir(const std::string& given, const std::string& exeDir, const std::string& buildDefault);
 // Beside the binary's share/playroom: the about page and the icon.
 std::string shareDir(const std::string& exeDir);
+// PLAYROOM_VERBOSE set to anything but "" or "0".
+bool verboseFromEnvironment(const char* value);
 
 }  // namespace playroom::desktop

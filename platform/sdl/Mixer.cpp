@@ -30,11 +30,13 @@ void Mixer::preload(const std::string& path) { cache_.get(path); }
 
 void Mixer::play(int id, const std::string& path) {
     // Decoding (if the preloader has not reached this file) happens outside the lock.
-    auto pcm = cache_.get(path);
-    if (!pcm) return;
+    SoundRef sound = cache_.get(path);
+    if (!sound.pcm) return;
     Voice v;
     v.id = id;
-    v.pcm = std::move(pcm);
+    v.path = path;
+    v.pcm = std::move(sound.pcm);
+    v.partial = sound.partial;
     v.step = static_cast<double>(v.pcm->rate) / rate_;
     std::lock_guard<std::mutex> lock(mutex_);
     if (voices_.size() >= kMaxVoices) {
@@ -83,11 +85,20 @@ void Mixer::resumeAll() {
     }
 }
 
-void Mixer::render(float* out, size_t frames) {
+size_t Mixer::render(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.f);
     std::lock_guard<std::mutex> lock(mutex_);
+    size_t started = 0;
     for (auto& v : voices_) {
         if (v.paused) continue;
+        if (v.pos == 0 && v.gain > 0) ++started;
+        // The whole sound takes over from its beginning as soon as it is decoded.
+        if (v.partial) {
+            if (auto whole = cache_.whole(v.path)) {
+                v.pcm = std::move(whole);
+                v.partial = false;
+            }
+        }
         const Pcm& p = *v.pcm;
         const size_t n = p.frames();
         const int ch = p.channels;
@@ -104,7 +115,7 @@ void Mixer::render(float* out, size_t frames) {
                 break;
             }
             auto i = static_cast<size_t>(v.pos);
-            if (i >= n) break;
+            if (i >= n) break;  // a partial voice holds here until its whole comes
             float l, r;
             if (v.step == 1.0) {
                 l = s[i * ch] * kScale;
@@ -123,11 +134,12 @@ void Mixer::render(float* out, size_t frames) {
     }
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [](const Voice& v) {
-                                     return static_cast<size_t>(v.pos) >= v.pcm->frames() ||
+                                     return (!v.partial && static_cast<size_t>(v.pos) >= v.pcm->frames()) ||
                                             (v.stopping && v.gain == 0);
                                  }),
                   voices_.end());
     for (size_t k = 0; k < frames * 2; ++k) out[k] = softClip(out[k]);
+    return started;
 }
 
 size_t Mixer::voiceCount() const {

@@ -28,8 +28,9 @@ public:
     void pauseAll() override;
     void resumeAll() override;
 
-    // Mixes the next `frames` frames of interleaved stereo into out (overwritten).
-    void render(float* out, size_t frames);
+    // Mixes the next `frames` frames of interleaved stereo into out
+    // (overwritten); returns how many effects sound for the first time in it.
+    size_t render(float* out, size_t frames);
 
     int outputRate() const { return rate_; }
     // Frames of the short fade that stops and pauses use (no click).
@@ -41,7 +42,9 @@ public:
 private:
     struct Voice {
         int id = 0;
+        std::string path;
         std::shared_ptr<const Pcm> pcm;
+        bool partial = false;  // pcm is the sound's beginning; the whole is on its way
         double pos = 0;   // in source frames
         double step = 1;  // source frames per output frame
         float gain = 1, target = 1;

@@ -127,39 +127,107 @@ std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& error
     return pcm;
 }
 
-SoundCache::SoundCache(Decoder decoder) : decoder_(std::move(decoder)) {}
+namespace {
 
-SoundCache::~SoundCache() {
-    stop_ = true;
-    if (worker_.joinable()) worker_.join();
+bool isLong(const Pcm& p) { return p.seconds() > SoundCache::kLongSeconds; }
+
+std::shared_ptr<const Pcm> beginningOf(const Pcm& whole) {
+    auto head = std::make_shared<Pcm>();
+    head->rate = whole.rate;
+    head->channels = whole.channels;
+    auto frames = std::min(whole.frames(), static_cast<size_t>(SoundCache::kHeadSeconds * whole.rate));
+    head->samples.assign(whole.samples.begin(),
+                         whole.samples.begin() + static_cast<std::ptrdiff_t>(frames * static_cast<size_t>(whole.channels)));
+    return head;
 }
 
-std::shared_ptr<const Pcm> SoundCache::decodeAndStore(const std::string& path, std::string& error) {
+size_t bytesOf(const Pcm& p) { return p.samples.size() * sizeof(int16_t); }
+
+}  // namespace
+
+SoundCache::SoundCache(Decoder decoder) : decoder_(std::move(decoder)) {
+    worker_ = std::thread([this] { work(); });
+}
+
+SoundCache::~SoundCache() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void SoundCache::keepWhole(const std::string& path, std::shared_ptr<const Pcm> pcm) {
+    wholes_[path] = std::move(pcm);
+    recent_.erase(std::remove(recent_.begin(), recent_.end(), path), recent_.end());
+    recent_.push_back(path);
+    // Over the budget, the least recently played wholes that no voice holds go.
+    size_t kept = 0;
+    for (auto& [p, w] : wholes_) kept += bytesOf(*w);
+    for (size_t i = 0; i + 1 < recent_.size() && kept > kWholeBudget;) {
+        auto it = wholes_.find(recent_[i]);
+        if (it->second.use_count() > 1) {
+            ++i;
+            continue;
+        }
+        kept -= bytesOf(*it->second);
+        wholes_.erase(it);
+        recent_.erase(recent_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+std::shared_ptr<const Pcm> SoundCache::decodeAndStore(const std::string& path, bool keep, std::string& error) {
     ++decodes_;
     auto pcm = decoder_(path, error);
     std::lock_guard<std::mutex> lock(mutex_);
     if (!pcm) {
-        failed_.emplace(path, error);
+        // A long sound whose beginning is known ends there rather than never.
+        auto known = sounds_.find(path);
+        if (known != sounds_.end()) keepWhole(path, known->second);
+        else failed_.emplace(path, error);
         return nullptr;
     }
-    // If the other thread won the race, keep its copy so every voice shares one.
-    auto [it, inserted] = sounds_.emplace(path, pcm);
-    return it->second;
+    if (!isLong(*pcm)) {
+        // If another decode won the race, keep its copy so every voice shares one.
+        return sounds_.emplace(path, pcm).first->second;
+    }
+    if (sounds_.emplace(path, beginningOf(*pcm)).second) heads_.insert(path);
+    if (keep) keepWhole(path, pcm);
+    return pcm;
 }
 
-std::shared_ptr<const Pcm> SoundCache::get(const std::string& path) {
+SoundRef SoundCache::get(const std::string& path) {
     std::string reason;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        auto w = wholes_.find(path);
+        if (w != wholes_.end()) {
+            auto pcm = w->second;
+            keepWhole(path, pcm);  // played again: now the most recent
+            return {pcm, false};
+        }
         auto it = sounds_.find(path);
-        if (it != sounds_.end()) return it->second;
+        if (it != sounds_.end()) {
+            if (!heads_.count(path)) return {it->second, false};
+            // Only its beginning is here: the worker decodes the whole first of all.
+            jobs_.push_front({path, true});
+            wake_.notify_one();
+            return {it->second, true};
+        }
         auto f = failed_.find(path);
         if (f != failed_.end()) reason = f->second;
     }
     std::shared_ptr<const Pcm> pcm;
-    if (reason.empty()) pcm = decodeAndStore(path, reason);
-    if (!pcm && reported_.insert(path).second) engine::log("sound %s cannot be decoded: %s", path.c_str(), reason.c_str());
-    return pcm;
+    if (reason.empty()) pcm = decodeAndStore(path, true, reason);
+    if (!pcm && reported_.insert(path).second) engine::logError("sound %s cannot be decoded: %s", path.c_str(), reason.c_str());
+    return {pcm, false};
+}
+
+std::shared_ptr<const Pcm> SoundCache::whole(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto w = wholes_.find(path);
+    return w != wholes_.end() ? w->second : nullptr;
 }
 
 bool SoundCache::contains(const std::string& path) const {
@@ -167,30 +235,46 @@ bool SoundCache::contains(const std::string& path) const {
     return sounds_.count(path) > 0;
 }
 
+void SoundCache::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        bool needed = job.forPlay ? !wholes_.count(job.path) : !sounds_.count(job.path) && !failed_.count(job.path);
+        if (needed) {
+            busy_ = true;
+            lock.unlock();
+            std::string error;
+            decodeAndStore(job.path, job.forPlay, error);
+            lock.lock();
+            busy_ = false;
+        }
+        if (!job.forPlay) --preloadLeft_;
+        idle_.notify_all();
+    }
+}
+
 void SoundCache::preloadAsync(std::vector<std::string> paths) {
-    if (worker_.joinable()) worker_.join();
     std::vector<std::pair<long long, std::string>> bySize;
     bySize.reserve(paths.size());
     for (auto& p : paths) bySize.emplace_back(fileSize(p), std::move(p));
     std::sort(bySize.begin(), bySize.end());
-    preloadDone_ = false;
-    worker_ = std::thread([this, list = std::move(bySize)] {
-        for (auto& [size, path] : list) {
-            if (stop_) break;
-            bool known;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                known = sounds_.count(path) || failed_.count(path);
-            }
-            std::string error;
-            if (!known) decodeAndStore(path, error);
-        }
-        preloadDone_ = true;
-    });
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [size, path] : bySize) jobs_.push_back({std::move(path), false});
+    preloadLeft_ += bySize.size();
+    wake_.notify_one();
 }
 
 void SoundCache::waitForPreload() {
-    if (worker_.joinable()) worker_.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return preloadLeft_ == 0 || stop_; });
+}
+
+void SoundCache::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return (jobs_.empty() && !busy_) || stop_; });
 }
 
 size_t SoundCache::size() const {
@@ -201,7 +285,8 @@ size_t SoundCache::size() const {
 size_t SoundCache::bytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t n = 0;
-    for (auto& [path, pcm] : sounds_) n += pcm->samples.size() * sizeof(int16_t);
+    for (auto& [path, pcm] : sounds_) n += bytesOf(*pcm);
+    for (auto& [path, pcm] : wholes_) n += bytesOf(*pcm);
     return n;
 }
 

@@ -54,7 +54,45 @@ void setIcon(SDL_Window* w, const std::string& shareDir) {
     stbi_image_free(px);
 }
 
+// The display's size, and its usable area's size and place; false if SDL cannot say.
+bool displayArea(int& displayW, int& displayH, SDL_Rect& usable) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+    displayW = mode.w;
+    displayH = mode.h;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, mode.w, mode.h};
+    return true;
+}
+
+// Where a window of the display's shape goes, with a frame of this size:
+// in the middle of the usable area. False if SDL knows no display.
+bool placeOnDisplay(const WindowFrame& frame, int& w, int& h, int& x, int& y) {
+    int dw = 0, dh = 0;
+    SDL_Rect usable{};
+    if (!displayArea(dw, dh, usable)) return false;
+    fitToDisplay(dw, dh, usable.w, usable.h, frame, w, h);
+    x = usable.x + frame.left + std::max(0, usable.w - frame.left - frame.right - w) / 2;
+    y = usable.y + frame.top + std::max(0, usable.h - frame.top - frame.bottom - h) / 2;
+    engine::log("desktop: display %dx%d, usable %dx%d, window frame %d,%d,%d,%d: window %dx%d", dw, dh, usable.w,
+                usable.h, frame.top, frame.left, frame.bottom, frame.right, w, h);
+    return true;
+}
+
 }  // namespace
+
+void fitToDisplay(int displayW, int displayH, int usableW, int usableH, const WindowFrame& frame, int& w, int& h) {
+    if (displayW <= 0 || displayH <= 0) displayW = 4, displayH = 3;
+    const long long dw = displayW, dh = displayH;
+    const long long roomW = std::max(1, usableW - frame.left - frame.right);
+    const long long roomH = std::max(1, usableH - frame.top - frame.bottom);
+    long long fw = roomH * dw / dh, fh = roomH;
+    if (fw > roomW) {
+        fw = roomW;
+        fh = roomW * dh / dw;
+    }
+    w = std::max(kMinWindowW, static_cast<int>(fw));
+    h = std::max(kMinWindowH, static_cast<int>(fh));
+}
 
 bool Window::open(int width, int height, bool fullscreen, const engine::GLContextAttrs& attrs,
                   const std::string& shareDir, std::string& error) {
@@ -63,6 +101,8 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Playroom");
+    // The close button asks first; only a signal or the session's end quits at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -83,6 +123,10 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         int alpha, depth, stencil;
     } tries[] = {{attrs.alpha, attrs.depth, attrs.stencil}, {0, attrs.depth, attrs.stencil}, {0, 16, attrs.stencil},
                  {0, 16, 0}};
+    // Unsized: the display's shape, as large as fits with the frame most desktops draw.
+    const bool fit = width <= 0 || height <= 0;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (fit && !placeOnDisplay(kFrameGuess, width, height, x, y)) width = 1024, height = 768;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     for (const Try& t : tries) {
@@ -97,7 +141,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, t.depth);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, t.stencil);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ = SDL_CreateWindow("Playroom", x, y, width, height, flags);
         if (!window_) {
             error = SDL_GetError();
             continue;
@@ -109,12 +153,27 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         window_ = nullptr;
     }
     if (!window_) return false;
+    if (fit) {
+        // The window manager's own frame, where it has told (without one, or
+        // before it tells, the guess stands: better a little small than cut off).
+        SDL_PumpEvents();
+        WindowFrame f;
+        if (SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
+            (f.top | f.left | f.bottom | f.right) != 0 &&
+            (f.top != kFrameGuess.top || f.left != kFrameGuess.left || f.bottom != kFrameGuess.bottom ||
+             f.right != kFrameGuess.right) &&
+            placeOnDisplay(f, width, height, x, y)) {
+            SDL_SetWindowSize(window_, width, height);
+            SDL_SetWindowPosition(window_, x, y);
+        }
+    }
     SDL_GL_MakeCurrent(window_, context_);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     setIcon(window_, shareDir);
     updateSizes();
+    presenter_.init(window_);
 
     auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
     auto str = [&](unsigned int name) {
@@ -127,7 +186,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &s);
     const char* video = SDL_GetCurrentVideoDriver();
     glInfo_ = std::string(video ? video : "?") + ", " + str(kGlVersion) + " on " + str(kGlRenderer) + engine::format(", alpha %d depth %d stencil %d, vsync %s", a, d,
-                                                                            s, vsync_ ? "on" : "off");
+                                                                            s, vsync_ ? "on" : "off") + "; " + presenter_.description();
     return true;
 }
 
@@ -157,6 +216,11 @@ engine::Renderer* Window::createRenderer(std::string& error) {
     resizeRenderer_ = [gl](int w, int h) { gl->setDrawableSize(w, h); };
     // The window shows a frame only when one was drawn: unchanged frames cost nothing.
     gl->setFrameSkipping(true);
+    // Only the changed part is drawn and shown where the platform allows it.
+    if (presenter_.mode() != Presenter::Mode::Swap) {
+        gl->setDamageDrawing([this] { return presenter_.bufferAge(); });
+        damage_ = &gl->lastDamage();
+    }
     renderer_ = gl;
     return gl;
 #else
@@ -176,41 +240,15 @@ bool Window::isFullscreen() const {
 
 void Window::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        engine::log("desktop: cannot change full screen: %s", SDL_GetError());
+        engine::logError("desktop: cannot change full screen: %s", SDL_GetError());
 }
 
-bool Window::askToLeave() {
-    // No is the default for both Return and Escape: a child mashing keys stays in the game.
-    const SDL_MessageBoxButtonData buttons[] = {
-        {0, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-    };
-    // The game's own colours (cream, navy, sun yellow) where the platform draws the box itself.
-    const SDL_MessageBoxColorScheme colours{{
-        {0xFF, 0xF6, 0xE0},  // background
-        {0x2B, 0x2D, 0x42},  // text
-        {0x2B, 0x2D, 0x42},  // button border
-        {0xFF, 0xD2, 0x3F},  // button background
-        {0xFF, 0x9F, 0x1C},  // button selected
-    }};
-    SDL_MessageBoxData box{};
-    box.colorScheme = &colours;
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window_;
-    box.title = "Playroom";
-    box.message = "Leave Playroom?";
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::log("desktop: cannot ask whether to leave: %s", SDL_GetError());
-        return false;
-    }
-    engine::log("desktop: leave? %s", chosen == 1 ? "yes" : "no");
-    return chosen == 1;
+void Window::present() {
+    if (damage_) presenter_.present(*damage_, presentAll_);
+    else SDL_GL_SwapWindow(window_);
+    presentAll_ = false;
+    if (presenter_.wantsWholeFrame()) engine::Director::getInstance()->markDirty();
 }
-
-void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
                      const std::function<void(const SDL_Event&)>& other, engine::Application& app) {
@@ -227,46 +265,65 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
     auto last = Clock::now();
     auto next = last + frame;
     double idleFor = -1;  // >= 0: the loop waited for input, planning to move on by this much
-    bool quit = false;
-    while (!quit) {
-        bool redraw = false;
-        auto onEvent = [&](const SDL_Event& e) {
-            switch (input.handle(e)) {
+    bool quit = false, redraw = false;
+    SDL_Event e;
+    while (!quit && !quit_) {
+        auto onEvent = [&](const SDL_Event& ev) {
+            switch (input.handle(ev)) {
                 case InputRouter::Request::Quit: quit = true; break;
+                case InputRouter::Request::CloseAsked:
+                    // Closed from a task bar while minimised: the question must be seen to be answered.
+                    SDL_RestoreWindow(window_);
+                    SDL_RaiseWindow(window_);
+                    if (onClose_) onClose_();
+                    else quit = true;
+                    break;
                 case InputRouter::Request::ToggleFullscreen: toggleFullscreen(); break;
                 case InputRouter::Request::Resized: {
                     updateSizes();
+                    engine::log("desktop: window resized to %dx%d pixels", pixelW_, pixelH_);
                     input.setSizes(windowW_, windowH_, pixelW_, pixelH_);
-                    // The exact-fit stretch follows the window.
+                    // The picture keeps its launch shape, scaled and centred in the new size.
                     if (engine::GLView* v = director->getOpenGLView())
                         v->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
                     if (resizeRenderer_) resizeRenderer_(pixelW_, pixelH_);
                     director->markDirty();
-                    redraw = true;
+                    presentAll_ = redraw = true;
                     break;
                 }
                 case InputRouter::Request::Redraw:
                     director->markDirty();
-                    redraw = true;
+                    presentAll_ = redraw = true;
                     break;
                 case InputRouter::Request::None:
-                    if (other) other(e);
+                    if (other) other(ev);
                     break;
             }
         };
-        SDL_Event e;
+        // Waits until `until`, handling each event the moment it comes, so a
+        // tap's sound is queued at once rather than at the next frame. With
+        // `firstOnly` it returns after the first batch of events. True if any came.
+        auto waitUntil = [&](Clock::time_point until, bool firstOnly) {
+            bool any = false;
+            while (!quit && !quit_) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+                if (left <= 0) {
+                    // Under a millisecond to go: too short to wait on events for.
+                    if (Clock::now() < until) std::this_thread::sleep_until(until);
+                    break;
+                }
+                if (!SDL_WaitEventTimeout(&e, static_cast<int>(left))) continue;
+                any = true;
+                onEvent(e);
+                while (SDL_PollEvent(&e)) onEvent(e);
+                if (firstOnly) break;
+            }
+            return any;
+        };
         // In the background nothing animates: sleep until something happens.
         if (input.inBackground() && SDL_WaitEventTimeout(&e, 100)) onEvent(e);
         while (SDL_PollEvent(&e)) onEvent(e);
-        if (quit) break;
-
-        if (leaveQuestion_) {
-            leaveQuestion_ = false;
-            if (askToLeave()) break;
-            last = Clock::now();  // the dialog's time is not game time
-            next = last + frame;
-            continue;
-        }
+        if (quit || quit_) break;
 
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -285,7 +342,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         step(dt);
         // An unchanged frame was not drawn: the window still shows it.
         bool presented = false;
-        if (animating && renderer_ && renderer_->lastFrameDrawn()) {
+        if (animating && renderer_ && !director->lastFramePaced() && renderer_->lastFrameDrawn()) {
             present();
             presented = true;
             afterShow();
@@ -294,31 +351,29 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
             renderer_->drawFrame();
             present();
         }
+        redraw = false;
 
         // How long the game has nothing to do but wait for input.
-        double quiet = animating ? director->secondsToNextFrameWork() : 0;
+        double quiet = animating && !presenter_.wantsWholeFrame() ? director->secondsToNextFrameWork() : 0;
         if (input.inBackground()) {
             next = Clock::now() + frame;
         } else if (quiet > kFrameSeconds * 1.5) {
             // Nothing moves: sleep until an event comes or the next timer is
             // due (at most a second, for the host's housekeeping). Steps stay
             // a frame apart however fast input comes.
-            auto after = now + frame;
-            if (Clock::now() < after) std::this_thread::sleep_until(after);
             double planned = std::min(quiet, kMaxIdleSeconds);
-            double left = planned - std::chrono::duration<double>(Clock::now() - now).count();
-            int ms = static_cast<int>(std::ceil(std::max(0.0, left) * 1000.0));
-            if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) onEvent(e);
+            bool came = waitUntil(now + frame, false);
+            auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(planned));
+            if (!came) waitUntil(due, true);
             idleFor = planned;
             next = Clock::now() + frame;
         } else if (swapPaces && presented) {
             // The swap waited for the display; only guard against a driver
             // that says vsync and does not wait.
-            auto earliest = now + frame - std::chrono::milliseconds(3);
-            if (Clock::now() < earliest) std::this_thread::sleep_until(earliest);
+            waitUntil(now + frame - std::chrono::milliseconds(3), false);
             next = Clock::now() + frame;
         } else {
-            if (next > Clock::now()) std::this_thread::sleep_until(next);
+            waitUntil(next, false);
             next += frame;
             if (next + frame * 3 < Clock::now()) next = Clock::now() + frame;  // fell behind: start afresh
         }

@@ -34,8 +34,9 @@ bool Magic_Draw::initContent() {
     Vec2 centre{win.width / 2, win.height / 2};
     Vec2 lifted{centre.x, centre.y + kLift};
 
-    background = addFullScreen("Jigsaw_Main_Bg.png");
-    background2 = addSprite("Jigsaw_Main_Bg.png", lifted, fitX(), fitY(), 0);
+    // The jigsaw's table without its trays, which would stand empty here.
+    background = addFullScreen("Magic_Bg.png");
+    background2 = addSprite("Magic_Bg.png", lifted, fitX(), fitY(), 0);
     homeButton = addSprite("level.png", {playroom::cornerX(), 710}, fitX(), fitY(), 0);
     homeButton->setVisible(false);
 

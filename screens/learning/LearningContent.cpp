@@ -15,7 +15,7 @@ const char* const kAbc[kLetterCount] = {
 };
 
 const char* const kShapes[kShapeCount] = {
-    "Arrow",   "Circle",  "Cross",    "Ovel",      "Heart",   "Heptagon", "Hexgon",
+    "Arrow",   "Circle",  "Cross",    "Oval",      "Heart",   "Heptagon", "Hexagon",
     "Octagon", "Ellipse", "Pentagon", "Rectangle", "Rhombus", "Square",   "Star",
 };
 

@@ -37,7 +37,9 @@ void LearningScreen::addModeStrip(int current) {
 Label* LearningScreen::addCaption(Sprite* key, const std::string& text) {
     Label* caption = Label::createWithTTF(text, kFontFile, 35);
     Size k = key->getContentSize();
-    caption->setPosition(k.width / 2 - 3, k.height / 2 + 8);
+    // On the middle of the key's raised face, which stands above its side;
+    // the capitals of the font sit a little above a label's centre.
+    caption->setPosition(k.width / 2 + 1, k.height / 2 + 2);
     caption->setTextColor({255, 255, 255, 255});
     caption->setTag(kCaptionTag);
     key->addChild(caption);

@@ -28,8 +28,8 @@ protected:
     // Thumbnails 1 to 5 (1-4 the computer's modes, 5 the quiz); the one
     // numbered `current` is tinted grey.
     void addModeStrip(int current);
-    // A white caption centred a little high in its key, tag 5 (the child the
-    // press animation pushes down).
+    // A white caption centred on the key's face, tag 5 (the child the press
+    // animation pushes down).
     static engine::Label* addCaption(engine::Sprite* key, const std::string& text);
     // The key flips to its pressed picture and back (0.3 s in all, which
     // keeps it busy); its caption (tag 5) and swatch top (tag 10) drop by

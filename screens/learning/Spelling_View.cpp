@@ -67,6 +67,7 @@ bool Spelling_View::initContent() {
     addItem();
     addKeyboard();
     addAnswerRow();
+    fillGaps();
     addPopUp();
     addModeStrip(5);
     return true;
@@ -187,6 +188,19 @@ void Spelling_View::clearAnswer() {
         b->setString("_");
         b->setTextColor(kTextPink);
     }
+    fillGaps();
+}
+
+void Spelling_View::fillGaps() {
+    // No key types a space, so the space of a word is given: an empty place
+    // in the row that already matches.
+    for (int k = 1; k <= length_; ++k) {
+        if (!isGap(k)) continue;
+        Label* gap = answerBlanks[static_cast<size_t>(k - 1)];
+        gap->setString(" ");
+        gap->setTag(' ');
+    }
+    while (typedCount <= length_ && isGap(typedCount)) ++typedCount;
 }
 
 void Spelling_View::touchEnded(Touch* touch) {
@@ -251,7 +265,9 @@ void Spelling_View::typeLetter(Sprite* key, int n) {
     blank->setTag(key->getTag());
     blank->setScale(0);
     blank->runAction(ScaleTo::create(0.15f, isLong(length_) ? 0.8f : 1.f));
-    if (++typedCount > length_) Check_Spelling();
+    ++typedCount;
+    fillGaps();
+    if (typedCount > length_) Check_Spelling();
 }
 
 void Spelling_View::Check_Spelling() {

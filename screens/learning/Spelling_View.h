@@ -25,7 +25,9 @@ public:
     std::vector<engine::Label*> hintLetters;  // k at [k - 1]
     std::vector<engine::Label*> answerBlanks;
     bool answerShown = false;
-    int typedCount = 1;  // next blank to fill; L + 1 once all are filled
+    // Next blank to fill; L + 1 once all are filled. Gaps (the space of
+    // "Ice Cream") come filled and are stepped over.
+    int typedCount = 1;
     std::vector<std::string> words;
     engine::Layer* categoryPopUp = nullptr;
     engine::Sprite* popUpFrame = nullptr;
@@ -55,6 +57,9 @@ private:
     void addPopUp();
     void setAnswerShown(bool shown);
     void clearAnswer();
+    // Fills the gaps, shown as empty places, and moves typedCount past any at it.
+    void fillGaps();
+    bool isGap(int k) const { return word_[static_cast<size_t>(k - 1)] == ' '; }
     void pressButton(int i);
     void typeLetter(engine::Sprite* key, int n);
     void chooseCategory(int c);

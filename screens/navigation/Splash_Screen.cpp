@@ -1,5 +1,6 @@
 #include "screens/navigation/Splash_Screen.h"
 
+#include "app/AppDelegate.h"
 #include "app/HostHelper.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -28,14 +29,14 @@ constexpr int kSpellingQuiz = 5;  // Computer_Level of the spelling quiz
 bool Splash_Screen::initContent() {
     // The jingle greets the child at launch only, not on the way into an activity.
     if (isPlayArea == 0) Audio::playEffect("Velmira_Game.mp3");
-    background = addFullScreen("Velmira_Bg.png");
-    rays = addFullScreen("rays.png");
-    rays->runAction(RepeatForever::create(RotateBy::create(8, 360)));
+    background = addFullScreen(kLoadingBackground);
+    rays = addFullScreen(kLoadingRays);
+    rays->runAction(ambient(RepeatForever::create(RotateBy::create(8, 360))));
 
     Size w = Director::getInstance()->getWinSize();
-    title = addSprite("Title.png", {w.width / 2, w.height / 2}, 0, 0, 0);
+    title = addSprite(kLoadingTitle, {w.width / 2, w.height / 2}, 0, 0, 0);
     // Grows from nothing in the first second, then gently breathes.
-    title->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1, 1, 0.99f), ScaleTo::create(1, 1, 1))));
+    title->runAction(ambient(RepeatForever::create(Sequence::create(ScaleTo::create(1, 1, 0.99f), ScaleTo::create(1, 1, 1)))));
 
     scheduleOnce([this](float) { OpenLevelScreen(); }, 2.5f, "OpenLevelScreen");
     return true;

@@ -25,27 +25,27 @@ bool Start_Screen::initContent() {
     Size w = Director::getInstance()->getWinSize();
     background = addFullScreen("Velmira_Bg.png");
     cloud1 = addSprite("cloud.png", {1000, 650}, fitX(), fitY(), 0);
-    cloud1->runAction(drift({1000, 650}, 8, 8));
+    cloud1->runAction(ambient(drift({1000, 650}, 8, 8)));
     cloud2 = addSprite("cloud.png", {1500, 400}, fitX(), fitY(), 0);
-    cloud2->runAction(drift({1500, 400}, 6, 8));
+    cloud2->runAction(ambient(drift({1500, 400}, 6, 8)));
     rays = addFullScreen("rays.png");
-    rays->runAction(RepeatForever::create(RotateBy::create(12, 360)));
+    rays->runAction(ambient(RepeatForever::create(RotateBy::create(12, 360))));
     heroine = addSprite("Velmira.png", {w.width / 2 + 270, w.height / 2 - 100}, 1, 1, 0);
 
     // Drawn over the heroine's open eyes: a blink of 0.2 s every 3.2 s.
     closedEyes = addSprite("Close_Eye.png", {780, 475}, 1, 1, 0);
-    closedEyes->runAction(RepeatForever::create(
-        Sequence::create(Show::create(), DelayTime::create(0.2f), Hide::create(), DelayTime::create(3))));
+    closedEyes->runAction(ambient(RepeatForever::create(
+        Sequence::create(Show::create(), DelayTime::create(0.2f), Hide::create(), DelayTime::create(3)))));
 
     playButton = addSprite("Play_Butn.png", {w.width / 2 - 180, w.height / 2 - 100}, fitX(), fitY(), 0);
     playButton->runAction(
-        RepeatForever::create(Sequence::create(ScaleTo::create(1, 1, 0.98f), ScaleTo::create(1, 1, 1))));
+        ambient(RepeatForever::create(Sequence::create(ScaleTo::create(1, 1, 0.98f), ScaleTo::create(1, 1, 1)))));
 
     // Flips edge-on and back, then hops twice on the spot.
     title = addSprite("Title.png", {w.width / 2 - 180, w.height / 2 + 150}, fitX(), fitY(), 0);
-    title->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.2f, 0, 1), ScaleTo::create(0.2f, 1, 1),
-                                                            DelayTime::create(1), JumpBy::create(0.6f, {0, 0}, 50, 2),
-                                                            DelayTime::create(1))));
+    title->runAction(ambient(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2f, 0, 1), ScaleTo::create(0.2f, 1, 1), DelayTime::create(1),
+                         JumpBy::create(0.6f, {0, 0}, 50, 2), DelayTime::create(1)))));
 
     // The chooser opened from here starts on its first page.
     isPlayArea = 0;

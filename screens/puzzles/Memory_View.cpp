@@ -131,9 +131,9 @@ void Memory_View::addBalloons() {
         }
         // Half of them sway the other way round, so the flight does not look drilled.
         float lean = Random::next() % 2 == 0 ? -4.f : 4.f;
-        balloon->runAction(RepeatForever::create(Sequence::create(RotateBy::create(0.2f, lean), RotateBy::create(0.2f, -lean),
-                                                                  RotateBy::create(0.2f, -lean),
-                                                                  RotateBy::create(0.2f, lean))));
+        balloon->runAction(ambient(RepeatForever::create(Sequence::create(
+            RotateBy::create(0.2f, lean), RotateBy::create(0.2f, -lean), RotateBy::create(0.2f, -lean),
+            RotateBy::create(0.2f, lean)))));
         balloons_[static_cast<size_t>(k)] = balloon;
     }
 }

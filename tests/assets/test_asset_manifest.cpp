@@ -98,13 +98,15 @@ const Family kPictures[] = {
     {"violion.png", 0, 0}, {"Music_Btn_%d.png", 1, 3}, {"Violin_Btn_1.png", 0, 0}, {"Flute.png", 0, 0},
     {"Flute_Btn_%d.png", 1, 6},
     // puzzles, memory game, drawing
-    {"Jigsaw_Main_Bg.png", 0, 0}, {"Jigsaw_Main_%d.png", 1, 10}, {"Black_Trans.png", 0, 0}, {"Hexa_Bg.png", 0, 0},
+    {"Jigsaw_Main_Bg.png", 0, 0}, {"Magic_Bg.png", 0, 0}, {"Jigsaw_Main_%d.png", 1, 10}, {"Black_Trans.png", 0, 0}, {"Hexa_Bg.png", 0, 0},
     {"Xexa_Shape_%d.png", 1, 4}, {"Xexa_Border_Top_%d.png", 1, 4}, {"Memory_Background.png", 0, 0},
     {"Jig_Puzz_Thumb_%d.png", 1, 10}, {"Memory_Top.png", 0, 0}, {"Balloon_%d.png", 1, 7},
     {"tablate_Main.png", 0, 0}, {"Coloring_Images_%d.png", 1, 10}, {"Color_Background.png", 0, 0},
     {"Penchil_Pennel.png", 0, 0}, {"Velmira_Penchil_Top.png", 0, 0}, {"Velmira_Penchil_Color.png", 0, 0},
     {"Side_Btn_%d.png", 1, 5}, {"Brush_2.png", 0, 0}, {"Magic_%d.png", 1, 10}, {"Brush_1.png", 0, 0},
-    {"magic_wand.png", 0, 0},
+    {"magic_wand.png", 0, 0}, {"Saved_Badge.png", 0, 0}, {"Save_Refused.png", 0, 0},
+    // the leave question (app/LeaveQuestion)
+    {"Leave_Shade.png", 0, 0}, {"Leave_Card.png", 0, 0}, {"Leave_Yes.png", 0, 0}, {"Leave_Dot.png", 0, 0},
 };
 
 const Family kSounds[] = {
@@ -114,7 +116,7 @@ const Family kSounds[] = {
     {"Drum_Key_%d.mp3", 1, 7}, {"Piano_%d.mp3", 1, 10}, {"KeyMusic_%d.mp3", 9, 11}, {"Xilofon_Key_%d.mp3", 1, 6},
     {"Flute_%d.mp3", 1, 6}, {"gitar_key_sound_%d.mp3", 1, 3}, {"Guitarr_Key_%d.mp3", 1, 6},
     {"Put_Image.mp3", 0, 0}, {"Sound_1.mp3", 0, 0}, {"effect_clap.mp3", 0, 0}, {"touch_sound.mp3", 0, 0},
-    {"dianti2.mp3", 0, 0},
+    {"dianti2.mp3", 0, 0}, {"Save_Done.mp3", 0, 0}, {"Save_Refused.mp3", 0, 0},
 };
 
 const Family kOther[] = {{"MyFont_1.TTF", 0, 0}, {"changedone.plist", 0, 0}, {"Toolcomplite.plist", 0, 0}};
@@ -185,16 +187,20 @@ struct Need {
 
 // Minimum sizes, worked out from where the screens place each picture.
 const Need kNeeds[] = {
-    {"Velmira_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Computer_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Music_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Jigsaw_Main_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Hexa_Bg.png", 0, 0, 1024, 768, "full screen"},
-    {"Memory_Background.png", 0, 0, 1024, 768, "full screen"},
-    {"Black.png", 0, 0, 1024, 768, "dims the whole screen"},
-    {"Color_Background.png", 0, 0, 1024, 768, "full screen"},
+    // Filling the window: a wide window shows 1024 / 0.75 across the squeezed
+    // layer, an upright 768 x 1024 one 1024 rows.
+    {"Velmira_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Computer_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Music_Bg.png", 0, 0, 1370, 1024, "fills the window; the drum kit shows 1024 / 0.65 / 1.15 of it across"},
+    {"Jigsaw_Main_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Magic_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Hexa_Bg.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Memory_Background.png", 0, 0, 1366, 1024, "fills the window"},
+    {"Black.png", 0, 0, 1366, 1024, "dims the whole window"},
+    {"Color_Background.png", 0, 0, 1366, 1024, "fills the window"},
     {"Flute.png", 0, 0, 1024, 768, "full-screen overlay at the centre"},
-    {"rays.png", 0, 0, 1280, 1280, "turns about the centre: must reach the corners at every angle"},
+    // the loading screen's corners lie 783 from the centre in the squeezed layer
+    {"rays.png", 0, 0, 1567, 1567, "turns about the centre: must reach the corners at every angle"},
     // at the scroller's 1.2 the thumbnail at (512,330) covers the tap rectangle
     // x 347.27..671.27, y 201.8..565.8
     {"Main_Thumb_%d.png", 1, 8, 275, 393, "covers the tap rectangle at 1.2"},

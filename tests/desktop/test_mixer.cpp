@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -32,16 +34,18 @@ float level(int16_t v) { return static_cast<float>(v) / 32768.f; }
 // A cache whose "files" are made in memory; counts decodes per path.
 struct FakeFiles {
     std::map<std::string, std::shared_ptr<Pcm>> files;
-    std::map<std::string, int> decodes;
+    std::map<std::string, std::atomic<int>> decodes;
+    std::function<void(const std::string&)> beforeDecode;  // may hold a decode back
     SoundCache::Decoder decoder() {
         return [this](const std::string& path, std::string& error) -> std::shared_ptr<const Pcm> {
+            if (beforeDecode) beforeDecode(path);
             ++decodes[path];
             auto it = files.find(path);
             if (it == files.end()) {
                 error = "no such sound";
                 return nullptr;
             }
-            return it->second;
+            return std::make_shared<const Pcm>(*it->second);  // a fresh decode, as from a file
         };
     }
 };
@@ -211,7 +215,8 @@ TEST_F(DesktopMixer, PreloadFillsTheCacheBeforeTheFirstPlay) {
     cache->waitForPreload();
     EXPECT_TRUE(cache->preloadDone());
     EXPECT_EQ(cache->size(), 3u);
-    EXPECT_EQ(cache->bytes(), (4410u + 8820u + 441000u) * 2);
+    // The 10 s sound keeps only its beginning until it plays.
+    EXPECT_EQ(cache->bytes(), (4410u + 8820u + 17640u) * 2);
     mixer->play(1, "b");
     mixer->play(2, "missing");
     EXPECT_EQ(fake.decodes["b"], 1);
@@ -234,6 +239,65 @@ TEST_F(DesktopMixer, RenderingOnAnotherThreadWhileTheGamePlaysAndStops) {
     done = true;
     device.join();
     EXPECT_LE(mixer->voiceCount(), Mixer::kMaxVoices);
+}
+
+// A sound whose every frame says where in it it is (never 0, so silence shows a hold).
+std::shared_ptr<Pcm> ramp(size_t frames) {
+    auto p = constant(0, frames);
+    for (size_t i = 0; i < frames; ++i) p->samples[i] = static_cast<int16_t>(1 + i % 20000);
+    return p;
+}
+
+TEST_F(DesktopMixer, ALongSoundPlaysWholeFromItsBeginningWithoutAGap) {
+    const size_t frames = 3 * kRate, head = static_cast<size_t>(SoundCache::kHeadSeconds * kRate);
+    fake.files["tune"] = ramp(frames);
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    cache->preloadAsync({"tune"});
+    cache->waitForPreload();
+    EXPECT_EQ(cache->bytes(), head * 2) << "only its beginning is kept";
+    // The whole is held back: the voice plays the beginning, then waits for it.
+    fake.beforeDecode = [open](const std::string&) { open.wait(); };
+    mixer->play(1, "tune");
+    std::vector<float> heard;
+    auto collect = [&](size_t n) {
+        auto out = render(n);
+        size_t silent = 0;
+        for (size_t f = 0; f < n; ++f)
+            if (out[2 * f] != 0) heard.push_back(out[2 * f]);
+            else ++silent;
+        return silent;
+    };
+    EXPECT_EQ(collect(head + 1000), 1000u) << "the beginning at once, then a hold";
+    EXPECT_TRUE(mixer->isPlaying(1));
+    gate.set_value();
+    cache->waitIdle();
+    EXPECT_EQ(collect(frames), head) << "the rest, then the end";
+    EXPECT_EQ(mixer->voiceCount(), 0u);
+    ASSERT_EQ(heard.size(), frames) << "every frame once";
+    for (size_t i = 0; i < frames; i += 997) ASSERT_EQ(heard[i], level(fake.files["tune"]->samples[i])) << i;
+}
+
+TEST_F(DesktopMixer, WholeLongSoundsStayWithinTheBudgetOnceTheyStop) {
+    // Four 1 MB sounds (mono 16-bit, about 12 s each), played one after the other to their ends.
+    const size_t frames = (1u << 20) / 2, head = static_cast<size_t>(SoundCache::kHeadSeconds * kRate);
+    std::vector<std::string> names{"t1", "t2", "t3", "t4", "t5", "t6"};
+    for (auto& n : names) fake.files[n] = constant(100, frames);
+    cache->preloadAsync(names);
+    cache->waitForPreload();
+    for (size_t k = 0; k < names.size(); ++k) {
+        mixer->play(static_cast<int>(k + 1), names[k]);
+        cache->waitIdle();
+        render(frames + 16);
+        EXPECT_EQ(mixer->voiceCount(), 0u);
+        EXPECT_LE(cache->bytes(), names.size() * head * 2 + SoundCache::kWholeBudget);
+    }
+    // The one played last is still whole: played again it needs no decode.
+    int before = fake.decodes["t6"];
+    auto again = cache->get("t6");
+    EXPECT_FALSE(again.partial);
+    EXPECT_EQ(fake.decodes["t6"], before);
+    EXPECT_TRUE(cache->get("t1").partial) << "the least recently played went";
 }
 
 // The real decoder on the game's own sound files.

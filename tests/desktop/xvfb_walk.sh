@@ -8,7 +8,9 @@
 #   tests/desktop/xvfb_walk.sh BINARY OUTDIR [ASSET_DIR]
 #
 # OUTDIR receives the screenshots (01-loading.png ...), log.txt (the game's
-# trace) and audio.raw (what the game played: 32-bit float stereo).
+# trace, from its log file), stderr.txt (what it printed on the terminal,
+# which must be nothing) and audio.raw (what the game played: 32-bit float
+# stereo).
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -17,7 +19,7 @@ if [ "${1:-}" != "--inside" ]; then
     mkdir -p "$out"
     out=$(readlink -f "$out")
     assets=${3:-}
-    for tool in xvfb-run xdotool xwininfo import sox; do
+    for tool in xvfb-run xdotool import sox; do
         command -v "$tool" >/dev/null || { echo "xvfb_walk: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
     done
     exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" --inside "$bin" "$out" "$assets"
@@ -26,9 +28,11 @@ fi
 bin=$2
 out=$3
 assets=$4
-log=$out/log.txt
 data=$(mktemp -d)
-rm -f "$out"/*.png "$out/audio.raw" "$log"
+# The game keeps its log in the state directory, a fresh one here.
+export XDG_STATE_HOME=$data/state
+log=$XDG_STATE_HOME/playroom/playroom.log
+rm -f "$out"/*.png "$out/audio.raw" "$out/log.txt" "$out/stderr.txt"
 
 fail() {
     echo "xvfb_walk: FAILED: $*" >&2
@@ -52,7 +56,8 @@ shot() {
     echo "xvfb_walk: $1.png"
 }
 
-# Design units (origin bottom left, 1024 x 768) to the window's pixels.
+# Design units (origin bottom left, 1024 x 768) to the window's pixels (the
+# window is asked for at the design size).
 click() { xdotool mousemove --window "$win" "$1" $((768 - $2)) click 1; }
 drag() {  # x1 y1 x2 y2: a swipe in 12 steps
     local x1=$1 y1=$((768 - $2)) x2=$3 y2=$((768 - $4)) i
@@ -66,9 +71,9 @@ drag() {  # x1 y1 x2 y2: a swipe in 12 steps
 
 started=$(date +%s.%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/audio.raw" \
-    "$bin" --data-dir "$data" ${assets:+--assets "$assets"} 2>"$log" &
+    "$bin" --size 1024x768 --data-dir "$data" ${assets:+--assets "$assets"} 2>"$out/stderr.txt" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
+trap 'cp "$log" "$out/log.txt" 2>/dev/null; kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 
 win=$(timeout 10 xdotool search --sync --name '^Playroom$' | head -n 1) || fail "no window titled Playroom"
 wait_for 'first frame' 10
@@ -79,19 +84,16 @@ wait_for 'scene Start_Screen' 6
 sleep 1.5
 shot 02-title
 
-# The back key on the title asks whether to leave; Escape answers no.
+# The back key on the title asks whether to leave (the game's own
+# question, drawn in its window); Escape again answers no.
 xdotool key --window "$win" Escape
+wait_for 'log leave\? asked' 5
 sleep 1
 shot 03-leave-question
-# The question is a window of its own (no window manager here to focus it).
-dialog=$(xwininfo -root -children | awk -v w="$(printf '0x%x' "$win")" '$2 == "\"Playroom\":" && $1 != w {print $1; exit}')
-[ -n "$dialog" ] || fail "no leave question shown"
-xdotool windowfocus --sync "$dialog" key Escape
+xdotool key --window "$win" Escape
+wait_for 'log leave\? no' 5
+kill -0 "$pid" 2>/dev/null || fail "answering no left the game"
 sleep 0.5
-grep -q 'leave? no' "$log" || fail "the leave question was not answered no"
-# A window manager would hand the focus back; here we do.
-xdotool windowfocus --sync "$win"
-sleep 0.3
 
 click 332 284  # the play button
 wait_for 'scene Level_Screen' 4
@@ -118,7 +120,10 @@ shot 06-xylophone
 sleep 1
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly on SIGTERM"
+cp "$log" "$out/log.txt"
 trap 'rm -rf "$data"' EXIT
+# Started from a terminal, a normal walk prints nothing there.
+[ ! -s "$out/stderr.txt" ] || { cat "$out/stderr.txt" >&2; fail "the game printed on stderr"; }
 
 for n in 1 3 5; do
     grep -q "sound play Xilofon_Key_$n.mp3" "$log" || fail "bar $n was not heard"

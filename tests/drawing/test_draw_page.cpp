@@ -16,15 +16,11 @@ using engine::format;
 namespace {
 
 constexpr const char* kScreen = "Draw_Page";
-// Side buttons at x 60, from the top: home, clear, share, eraser, save.
-constexpr float kSideX = 60;
-float sideY(int k) { return 610.f - 110.f * static_cast<float>(k - 1); }
 // Pencil n's centre on screen while the list shows its top.
-float pencilY(int n) { return 120.f + (1400.f - 65.f * static_cast<float>(n - 1)) - (1440.f - 550.f); }
 constexpr float kPencilX = 935 + 44;
 
-std::string choose(int n) { return tap(kPencilX, pencilY(n)); }
-std::string press(int k) { return tap(kSideX, sideY(k)); }
+std::string choose(int n) { return choosePencil(n); }
+std::string press(int k) { return pressSide(k); }
 
 
 // ---------------------------------------------------------------------------
@@ -262,18 +258,20 @@ TEST(DrawPageSnapshot, PressingShareTwiceOverwritesTheSameFile) {
     auto r = runScreen(kScreen, press(3) + "wait 0.5\n" + choose(4) + line(300, 300, 500, 300, 10) + press(3) + "wait 0.5\n", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("host", "ShowShareDailog"), 2u);
-    EXPECT_EQ(listDir(dir), std::vector<std::string>{"Image_Save.png"});
+    // Beside it, the painting kept for the next visit.
+    EXPECT_EQ(listDir(dir), (std::vector<std::string>{"Image_Save.png", "Painting_2.png"}));
     Image img = readPng(dir + "/Image_Save.png");
     ASSERT_TRUE(img.ok());
     EXPECT_LE(colourDistance(img.at(400, 300), {227, 5, 34, 255}), 2) << "the second snapshot replaced the first";
 }
 
 TEST(DrawPageSnapshot, AFailedWriteAsksTheHostForNothing) {
-    // The snapshot's name is taken by a directory, so it cannot be replaced;
-    // and a directory in the way of the temporary file stops the write itself.
+    // The snapshot's name is taken by a directory, so it cannot be replaced.
+    // (The temporary file has a fresh name each time; a failing write is
+    // covered where the writer is, with a failing disk.)
     struct Case {
         const char* blocked;
-    } cases[] = {{"Image_Save.png"}, {"Image_Save.png.part"}};
+    } cases[] = {{"Image_Save.png"}};
     for (const Case& c : cases) {
         std::string dir = testsupport::tempDir();
         ASSERT_EQ(::mkdir((dir + "/" + c.blocked).c_str(), 0755), 0);
@@ -324,7 +322,7 @@ int artAlpha(int x, int y) {
     static Image art = readPng(testsupport::assetDir() + "/Coloring_Images_2.png");
     return art.ok() ? art.at(x - 192, y - 104).a : -1;
 }
-// The line art is see-through here, so paint shows.
+// The line art is see-through here, so paint shows (the strokes below run where picture 2 has no lines).
 bool paintable(int x, int y) { return artAlpha(x, y) == 0; }
 
 TEST(DrawPagePixels, NoPaintBeforeAPencilNorAfterClear) {
@@ -345,19 +343,19 @@ TEST(DrawPagePixels, NoPaintBeforeAPencilNorAfterClear) {
 }
 
 TEST(DrawPagePixels, AColouringSessionSavesThePaintWhereItWasDrawn) {
-    for (auto [x, y] : {std::pair{280, 300}, {440, 300}, {360, 300}, {360, 450}, {360, 380}})
+    for (auto [x, y] : {std::pair{280, 320}, {440, 320}, {360, 320}, {360, 450}, {360, 380}})
         ASSERT_TRUE(paintable(x, y)) << x << "," << y << " should be clear of the picture's lines";
     Image blank = snapshotAfter("");
     RunResult r;
-    Image shot = snapshotAfter(choose(4) + line(260, 300, 460, 300, 10) +  // a red stroke
+    Image shot = snapshotAfter(choose(4) + line(260, 320, 460, 320, 10) +  // a red stroke
                                    choose(6) + line(260, 450, 460, 450, 10) +  // a blue one
-                                   press(4) + "wait 0.5\n" + line(330, 300, 390, 300, 6),  // rub out the red's middle
+                                   press(4) + "wait 0.5\n" + line(330, 320, 390, 320, 6),  // rub out the red's middle
                                &r);
     ASSERT_TRUE(shot.ok());
-    EXPECT_LE(colourDistance(shot.at(280, 300), px(kRed)), 2);
-    EXPECT_LE(colourDistance(shot.at(440, 300), px(kRed)), 2);
+    EXPECT_LE(colourDistance(shot.at(280, 320), px(kRed)), 2);
+    EXPECT_LE(colourDistance(shot.at(440, 320), px(kRed)), 2);
     EXPECT_LE(colourDistance(shot.at(360, 450), px(kBlue)), 2);
-    EXPECT_EQ(colourDistance(shot.at(360, 300), blank.at(360, 300)), 0) << "erased back to the tablet";
+    EXPECT_EQ(colourDistance(shot.at(360, 320), blank.at(360, 320)), 0) << "erased back to the tablet";
     EXPECT_EQ(colourDistance(shot.at(360, 380), blank.at(360, 380)), 0) << "between the strokes";
     // The picture's lines stay on top of the paint.
     int lines = 0;
@@ -376,15 +374,15 @@ TEST(DrawPagePixels, AColouringSessionSavesThePaintWhereItWasDrawn) {
 TEST(DrawPagePixels, APencilTurnsTheEraserOffAndTheEraserNeedsPaintToRemove) {
     Image blank = snapshotAfter("");
     // Red, eraser on, then blue chosen: the blue stroke paints, it does not erase.
-    Image shot = snapshotAfter(choose(4) + line(260, 300, 460, 300, 10) + press(4) + "wait 0.5\n" + choose(6) +
+    Image shot = snapshotAfter(choose(4) + line(260, 320, 460, 320, 10) + press(4) + "wait 0.5\n" + choose(6) +
                                line(360, 250, 360, 350, 10));
-    EXPECT_LE(colourDistance(shot.at(360, 300), px(kBlue)), 2);
-    EXPECT_LE(colourDistance(shot.at(280, 300), px(kRed)), 2);
+    EXPECT_LE(colourDistance(shot.at(360, 320), px(kBlue)), 2);
+    EXPECT_LE(colourDistance(shot.at(280, 320), px(kRed)), 2);
     // With the eraser on, the same stroke removes both colours where it passes.
-    Image erased = snapshotAfter(choose(4) + line(260, 300, 460, 300, 10) + choose(6) + line(360, 250, 360, 350, 10) +
+    Image erased = snapshotAfter(choose(4) + line(260, 320, 460, 320, 10) + choose(6) + line(360, 250, 360, 350, 10) +
                                  press(4) + "wait 0.5\n" + line(360, 200, 360, 400, 10));
-    EXPECT_EQ(colourDistance(erased.at(360, 300), blank.at(360, 300)), 0);
-    EXPECT_LE(colourDistance(erased.at(280, 300), px(kRed)), 2) << "only along the stroke";
+    EXPECT_EQ(colourDistance(erased.at(360, 320), blank.at(360, 320)), 0);
+    EXPECT_LE(colourDistance(erased.at(280, 320), px(kRed)), 2) << "only along the stroke";
 }
 
 TEST(DrawPagePixels, TheSnapshotShowsEverythingButThePencils) {

@@ -77,7 +77,7 @@ TEST(MagicDrawLayout, PicturesCoverGridWandAndBrush) {
         const char* pos;
         int visible;
     } want[] = {
-        {"Jigsaw_Main_Bg.png", "512.00,384.00", 1}, {"Jigsaw_Main_Bg.png", "512.00,419.00", 1},
+        {"Magic_Bg.png", "512.00,384.00", 1},      {"Magic_Bg.png", "512.00,419.00", 1},
         {"level.png", "60.00,710.00", 0},          {"Jigsaw_Main_4.png", "512.00,419.00", 1},
         {"Magic_4.png", "512.00,384.00", 0},
     };

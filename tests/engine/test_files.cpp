@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Numbers.h"
 #include "tests/reliability/ReliabilityTest.h"
@@ -21,7 +24,7 @@ using engine::FileUtils;
 
 namespace {
 
-using testsupport::readText;
+using testsupport::readFile;
 
 class Files : public ::testing::Test {
 protected:
@@ -122,21 +125,21 @@ TEST_F(Files, OutputGoesOnlyToARegularFileAndNeverThroughALink) {
         {at("folder.png"), false, "is a directory"},
         {at("pipe.png"), false, "is a pipe"},
         {"/dev/null", false, "is a device"},
-        {at("no/such/folder.png"), false, "cannot write"},
+        {at("no/such/folder.png"), false, "No such file or directory"},
     };
     const std::vector<unsigned char> bytes = {'n', 'e', 'w'};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string why, checked;
-        EXPECT_EQ(FileUtils::writeFile(c.path, bytes, why), c.ok) << why;
+        EXPECT_EQ(engine::writeFileReplacing(c.path, bytes.data(), bytes.size(), why), c.ok) << why;
         if (c.ok) {
-            EXPECT_EQ(readText(c.path), "new");
+            EXPECT_EQ(readFile(c.path), "new");
             EXPECT_TRUE(FileUtils::checkOutputPath(c.path, checked));
         } else {
             EXPECT_NE(why.find(c.why), std::string::npos) << why;
         }
     }
-    EXPECT_EQ(readText(at("victim")), "keep me") << "nothing was written through the link";
+    EXPECT_EQ(readFile(at("victim")), "keep me") << "nothing was written through the link";
     struct stat st {};
     ASSERT_EQ(::lstat(at("link.png").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link itself is left as it was";
@@ -145,16 +148,20 @@ TEST_F(Files, OutputGoesOnlyToARegularFileAndNeverThroughALink) {
 
 TEST_F(Files, ALeftoverTemporaryFileOrALinkInItsPlaceIsNotWrittenThrough) {
     make("victim", "keep me");
-    make("shot.png.part", "stale half of a picture");
+    // Named like the writer's own temporary files: a link there is never followed.
+    ASSERT_EQ(::symlink(at("victim").c_str(), at(".shot.png.AAAAAA").c_str()), 0);
+    const std::vector<unsigned char> a = {'a'}, b = {'b'};
     std::string why;
-    ASSERT_TRUE(FileUtils::writeFile(at("shot.png"), {'a'}, why)) << why;
-    EXPECT_EQ(readText(at("shot.png")), "a");
-    EXPECT_NE(::access(at("shot.png.part").c_str(), F_OK), 0) << "no temporary file is left behind";
-
-    ASSERT_EQ(::symlink(at("victim").c_str(), at("shot.png.part").c_str()), 0);
-    ASSERT_TRUE(FileUtils::writeFile(at("shot.png"), {'b'}, why)) << why;
-    EXPECT_EQ(readText(at("shot.png")), "b");
-    EXPECT_EQ(readText(at("victim")), "keep me");
+    ASSERT_TRUE(engine::writeFileReplacing(at("shot.png"), a.data(), a.size(), why)) << why;
+    EXPECT_EQ(readFile(at("shot.png")), "a");
+    ASSERT_TRUE(engine::writeFileReplacing(at("shot.png"), b.data(), b.size(), why)) << why;
+    EXPECT_EQ(readFile(at("shot.png")), "b");
+    EXPECT_EQ(readFile(at("victim")), "keep me");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".shot.png.AAAAAA", "shot.png", "victim"}))
+        << "no temporary file is left behind";
 }
 
 TEST_F(Files, AppendingRefusesLinksAndDevices) {
@@ -163,12 +170,12 @@ TEST_F(Files, AppendingRefusesLinksAndDevices) {
     std::string why;
     EXPECT_TRUE(FileUtils::appendToFile(at("counts"), "one\n", why)) << why;
     EXPECT_TRUE(FileUtils::appendToFile(at("counts"), "two\n", why)) << why;
-    EXPECT_EQ(readText(at("counts")), "one\ntwo\n");
+    EXPECT_EQ(readFile(at("counts")), "one\ntwo\n");
     EXPECT_FALSE(FileUtils::appendToFile(at("counts-link"), "x\n", why));
     EXPECT_NE(why.find("symbolic link"), std::string::npos) << why;
     EXPECT_FALSE(FileUtils::appendToFile("/dev/null", "x\n", why));
     EXPECT_NE(why.find("device"), std::string::npos) << why;
-    EXPECT_EQ(readText(at("victim")), "keep me");
+    EXPECT_EQ(readFile(at("victim")), "keep me");
 }
 
 TEST(Numbers, TheWholeTextIsTheNumberAndItMustBeInRange) {

@@ -59,6 +59,9 @@ protected:
         EngineTest::SetUp();
         dir_ = testsupport::tempDir();
         FileUtils::setAssetDir(dir_);
+        // Pictures earlier tests of the process decoded are older than this test's: they go first.
+        TextureCache::endFrame(0);
+        TextureCache::endFrame(0);
         setTextureReleaseHook([this](Texture& t) { released_.push_back(t.name); });
     }
     void TearDown() override {

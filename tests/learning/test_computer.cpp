@@ -120,7 +120,7 @@ TEST(ComputerKeyPress, KeyFlipsAndItsCaptionDropsForHalfThePress) {
         std::vector<int> childTags;  // the children that drop
         float cx, cy;                // their place inside the key
     };
-    const Case cases[] = {{3, computerKey, {5}, 31, 31}, {4, colourKey, {5, 10}, 34, 31}};
+    const Case cases[] = {{3, computerKey, {5}, 35, 25}, {4, colourKey, {5, 10}, 34, 31}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         auto r = computer(c.mode, "wait 0.1\n" + c.key(3) + "wait 0.07\ndump\nwait 0.15\ndump\nwait 0.2\ndump\n");
@@ -228,7 +228,7 @@ TEST_P(ComputerLayout, FrameKeysDisplayAndStrip) {
         if (n.depth == 3 && n.kind == "Label") {
             EXPECT_EQ(n.tag(), 5);
             EXPECT_EQ(n.get("color"), "255,255,255");
-            EXPECT_EQ(n.get("pos"), "31.00,31.00");
+            EXPECT_EQ(n.get("pos"), "35.00,25.00") << "on the middle of the key's face";
             captions.push_back(n.get("text"));
         }
     if (!m.captions.empty()) {
@@ -358,16 +358,22 @@ TEST(ComputerNumbers, BigNumberAndHyphenatedWordReplaceThePreviousOnes) {
 }
 
 TEST(ComputerShapes, PictureAndNameFollowTheButton) {
-    auto r = computer(2, "wait 0.1\n" + shapeButton(7) + "wait 0.05\ndump\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto d = r.dump();
-    auto pic = pictures(d, "Shape_7.png");
-    ASSERT_EQ(pic.size(), 1u);
-    EXPECT_EQ(pic[0].get("pos"), "512.00,550.00");
-    auto word = labelAt(d, 512, 466.87f);
-    ASSERT_TRUE(word);
-    EXPECT_EQ(word->get("text"), " Hexgon");
-    EXPECT_EQ(played(r), (std::vector<std::string>{"Shape_7.mp3"}));
+    // The two names a careless table misspells, shown as the voice says them.
+    const std::pair<int, const char*> cases[] = {{4, " Oval"}, {7, " Hexagon"}};
+    for (auto [n, text] : cases) {
+        SCOPED_TRACE(text);
+        auto r = computer(2, "wait 0.1\n" + shapeButton(n) + "wait 0.05\ndump\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto d = r.dump();
+        auto pic = pictures(d, numbered("Shape_%d.png", n));
+        ASSERT_EQ(pic.size(), 1u);
+        EXPECT_EQ(pic[0].get("pos"), "512.00,550.00");
+        auto word = labelAt(d, 512, 466.87f);
+        ASSERT_TRUE(word);
+        EXPECT_EQ(word->get("text"), text);
+        EXPECT_EQ(word->get("scale"), "1.000,1.000") << "shape names keep their size";
+        EXPECT_EQ(played(r), (std::vector<std::string>{numbered("Shape_%d.mp3", n)}));
+    }
 }
 
 // ---- leaving -----------------------------------------------------------

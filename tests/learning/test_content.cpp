@@ -13,8 +13,8 @@ const std::vector<std::string> kAbc = {
     "Apple", "Ball", "Car",    "Donut",   "Egg",   "Fish",     "Grapes", "Heart",      "Ice Cream",
     "Jar",   "Kite", "Lion",   "Mug",     "Nest",  "Orange",   "Pizza",  "Queen",      "Rocket",
     "Snowman", "Train", "Umbrella", "Violin", "Watermelon", "Xylophone", "YO YO", "Zebra"};
-const std::vector<std::string> kShapes = {"Arrow",   "Circle",  "Cross",    "Ovel",      "Heart",
-                                          "Heptagon", "Hexgon", "Octagon",  "Ellipse",   "Pentagon",
+const std::vector<std::string> kShapes = {"Arrow",   "Circle",  "Cross",    "Oval",      "Heart",
+                                          "Heptagon", "Hexagon", "Octagon",  "Ellipse",   "Pentagon",
                                           "Rectangle", "Rhombus", "Square", "Star"};
 const std::vector<std::string> kFirstTwenty = {
     "One",    "Two",    "Three",    "Four",    "Five",    "Six",       "Seven",    "Eight",    "Nine",     "Ten",

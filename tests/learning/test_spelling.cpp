@@ -46,7 +46,7 @@ TEST_P(AnswerRowLayout, BlanksAndHintsStandAtTheirPlaces) {
         float x = c.firstX + c.step * static_cast<float>(k);
         const NodeLine& b = row.blanks[k];
         const NodeLine& h = row.hints[k];
-        EXPECT_EQ(b.get("text"), "_");
+        EXPECT_EQ(b.get("text"), word[k] == ' ' ? " " : "_") << "a space is given, not typed";
         EXPECT_TRUE(b.visible());
         EXPECT_NEAR(b.x(), x, 0.01);
         EXPECT_NEAR(b.y(), c.blankY, 0.01);
@@ -163,24 +163,68 @@ TEST(QuizTyping, DeleteClearsTheWholeRowAndTypingStartsAtBlankOne) {
     EXPECT_EQ(r.state()["Speling_No"], 2) << "the word typed after delete is right";
 }
 
-struct SpaceCase {
-    int word;
-    const char* typed;  // the word's letters with some key at the space
-};
-
-TEST(QuizTyping, WordsWithASpaceNeverMatch) {
-    const SpaceCase cases[] = {{9, "ICEACREAM"}, {9, "ICEZCREAM"}, {9, "ICEICREAM"},
-                               {25, "YOAYO"},    {25, "YOZYO"},    {25, "YOOYO"}};
-    for (const SpaceCase& c : cases) {
-        SCOPED_TRACE(c.typed);
-        auto r = quiz(1, c.word, "wait 0.1\n" + typeWord(c.typed) + "wait 0.6\n" + quizButton(5) + "wait 0.4\nstate\n");
+// No key types a space: the space of "Ice Cream" and "YO YO" is given as an
+// empty place that the typing steps over, and the letters alone solve the word.
+TEST(QuizTyping, WordsWithASpaceAreSolvedByTheirLetters) {
+    struct Case {
+        int word;
+        const char* typed;
+        size_t gap;  // index of the space in the row
+        const char* starred;
+    };
+    const Case cases[] = {{9, "ICECREAM", 3, "Ice Cream"}, {25, "YOYO", 2, "YO YO"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starred);
+        std::string firstPart(c.typed, c.gap);
+        auto r = quiz(1, c.word, "wait 0.1\ndump\n" + typeWord(firstPart) + "wait 0.35\ndump\n" +
+                                     typeWord(c.typed + c.gap) + "wait 0.6\nstate\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.count("sound", "Fail_Sound.mp3"), 1u);
-        EXPECT_EQ(starredLetters(r), c.word == 9 ? "Ice Cream" : "YO YO");
-        // Only button 5 leads on.
+        auto d = dumps(r);
+        ASSERT_EQ(d.size(), 2u);
+        auto start = answerRow(d[0]).blanks, half = answerRow(d[1]).blanks;
+        ASSERT_EQ(start.size(), std::string(c.starred).size());
+        for (size_t k = 0; k < start.size(); ++k)
+            EXPECT_EQ(start[k].get("text"), k == c.gap ? " " : "_") << "blank " << k + 1;
+        // The letter after the space goes to the blank after the gap.
+        EXPECT_EQ(half[c.gap].get("text"), " ");
+        EXPECT_EQ(half[c.gap - 1].get("text"), std::string(1, c.typed[c.gap - 1]));
+        EXPECT_EQ(half[c.gap + 1].get("text"), "_");
+        EXPECT_EQ(starredLetters(r), c.starred);
+        EXPECT_FALSE(r.has("sound", "Fail_Sound.mp3"));
+        EXPECT_EQ(lettersPlayed(r).size(), std::string(c.typed).size());
         EXPECT_EQ(r.state()["Speling_No"], c.word + 1);
         EXPECT_EQ(r.count("scene", "Spelling_View fade 0.3"), 1u);
     }
+}
+
+TEST(QuizTyping, OvalAndHexagonAreAskedAsTheVoiceSaysThem) {
+    struct Case {
+        int word;
+        const char* typed;
+        bool right;
+    };
+    const Case cases[] = {{4, "OVAL", true}, {7, "HEXAGON", true}, {4, "OVEL", false}, {7, "HEXGONX", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto r = quiz(3, c.word, "wait 0.1\ndump\n" + typeWord(c.typed) + "wait 0.6\nstate\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string hint;
+        for (auto& h : answerRow(r.dump()).hints) hint += h.get("text");
+        EXPECT_EQ(hint, c.word == 4 ? "OVAL" : "HEXAGON");
+        EXPECT_EQ(r.has("sound", "Fail_Sound.mp3"), !c.right);
+        EXPECT_EQ(r.state()["Speling_No"], c.right ? c.word + 1 : c.word);
+    }
+}
+
+TEST(QuizTyping, AWrongLetterInAWordWithASpaceFailsAndDeleteKeepsTheGap) {
+    auto r = quiz(1, 9, "wait 0.1\n" + typeWord("ICEDREAM") + "wait 0.5\n" + deleteButton() + "wait 0.1\ndump\n" +
+                            typeWord("ICECREAM") + "wait 0.6\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.count("sound", "Fail_Sound.mp3"), 1u);
+    EXPECT_EQ(texts(answerRow(dumps(r)[0]).blanks),
+              (std::vector<std::string>{"_", "_", "_", " ", "_", "_", "_", "_", "_"}));
+    EXPECT_EQ(starredLetters(r), "Ice CreamIce Cream");
+    EXPECT_EQ(r.state()["Speling_No"], 10) << "spelled right after delete";
 }
 
 TEST(QuizTyping, LongWordsPopInToFourFifths) {
@@ -412,12 +456,13 @@ TEST(QuizLayout, ButtonsKeysPopUpAndStrip) {
     }
 }
 
+// "Hexagon" (7 letters) is a long name now and moves and shrinks like "Octagon".
 TEST(QuizLayout, ShapesMoveRightAndShrinkWithLongNames) {
     struct Case {
         int word;
         float x, scale;
     };
-    const Case cases[] = {{1, 711.31f, 1},     {4, 711.31f, 1},     {7, 711.31f, 1},     {8, 751.31f, 0.78f},
+    const Case cases[] = {{1, 711.31f, 1},     {4, 711.31f, 1},     {7, 751.31f, 0.78f},  {8, 751.31f, 0.78f},
                           {9, 751.31f, 0.78f}, {12, 751.31f, 0.78f}, {11, 761.31f, 0.67f}, {6, 800.31f, 0.65f},
                           {10, 800.31f, 0.65f}};
     for (const Case& c : cases) {

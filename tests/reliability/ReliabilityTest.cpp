@@ -205,8 +205,8 @@ MeasuredRun runMeasured(const std::vector<std::string>& args, const std::string&
     }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     r.maxRssKb = use.ru_maxrss;
-    r.out = testsupport::readText(outPath);
-    r.err = testsupport::readText(errPath);
+    r.out = testsupport::readFile(outPath);
+    r.err = testsupport::readFile(errPath);
     removeTree(dir);
     return r;
 }

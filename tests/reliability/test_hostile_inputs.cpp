@@ -173,8 +173,8 @@ TEST_P(HostileInput, EndsCleanlyWithinBoundsAndSaysWhy) {
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
     // Nothing written through the link; only a regular file is ever replaced.
-    if (std::string(c.name) == "ScreenshotOverAnOldShot") EXPECT_EQ(testsupport::readText(victim).substr(1, 3), "PNG");
-    else EXPECT_EQ(testsupport::readText(victim), "keep me");
+    if (std::string(c.name) == "ScreenshotOverAnOldShot") EXPECT_EQ(testsupport::readFile(victim).substr(1, 3), "PNG");
+    else EXPECT_EQ(testsupport::readFile(victim), "keep me");
     struct stat st {};
     EXPECT_EQ(::lstat((dir + "/link.png").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));

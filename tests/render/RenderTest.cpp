@@ -81,7 +81,8 @@ int distance(Color4B a, Color4B b) {
 
 namespace {
 
-Picture drawWithGl(const DrawList& list, int w, int h, Color4B clear, playroom::gl::FrameStats* stats) {
+// A GL renderer of w x h on an offscreen context, given to `draw`; the picture it leaves.
+Picture withGl(int w, int h, const std::function<void(playroom::gl::GlRenderer&)>& draw) {
     Picture pic;
     std::string why;
     auto ctx = playroom::gl::Offscreen::create(w, h, why);
@@ -94,14 +95,20 @@ Picture drawWithGl(const DrawList& list, int w, int h, Color4B clear, playroom::
         ADD_FAILURE() << r.error();
         return pic;
     }
-    // The clear colour is straight for GL; the fixtures use opaque or fully clear backgrounds.
-    r.setClearColor(clear);
-    r.drawList(list, static_cast<float>(w), static_cast<float>(h));
-    if (stats) *stats = r.lastFrame();
+    draw(r);
     pic.width = w;
     pic.height = h;
     pic.rgba = r.readPixels();
     return pic;
+}
+
+Picture drawWithGl(const DrawList& list, int w, int h, Color4B clear, playroom::gl::FrameStats* stats) {
+    return withGl(w, h, [&](playroom::gl::GlRenderer& r) {
+        // The clear colour is straight for GL; the fixtures use opaque or fully clear backgrounds.
+        r.setClearColor(clear);
+        r.drawList(list, static_cast<float>(w), static_cast<float>(h));
+        if (stats) *stats = r.lastFrame();
+    });
 }
 
 }  // namespace
@@ -131,17 +138,13 @@ Picture drawList(Backend b, const DrawList& list, int w, int h, Color4B clear, p
 }
 
 Picture renderFrame(Backend b, int w, int h) {
-    Size win = Director::getInstance()->getWinSize();
-    Affine toPixels{static_cast<float>(w) / win.width, 0, 0, static_cast<float>(h) / win.height, 0, 0};
-    DrawList list;
-    if (b == Backend::Gl) {
-        collectFrame(list, toPixels);
-        return drawWithGl(list, w, h, {0, 0, 0, 255}, nullptr);
-    }
+    // GL through the renderer's own frame path (the director's map, culling, the fade).
+    if (b == Backend::Gl) return withGl(w, h, [](playroom::gl::GlRenderer& r) { r.drawFrame(); });
     Picture pic{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
     Canvas canvas(pic.rgba.data(), w, h);
     canvas.clear({0, 0, 0, 255});
-    collectFrame(list, toPixels);
+    DrawList list;
+    collectFrame(list, Director::getInstance()->designToPixels(static_cast<float>(w), static_cast<float>(h)));
     canvas.draw(list);
     return pic;
 }

@@ -125,10 +125,15 @@ TEST_F(FrameTest, APictureDroppedFromTheCacheIsDecodedAndUploadedAgainOnItsNextD
     frame();
     auto before = gl.r->readPixels();
     Texture* tex = brush->getTexture();
+    // A change noted on the copy that goes: it must not make the new copy's upload a partial one.
+    const unsigned gen = tex->generation;
+    tex->noteChanged(0, 0, 1, 1);
     TextureCache::endFrame(0);  // drawn in this frame: kept
     ASSERT_TRUE(tex->decoded());
     TextureCache::endFrame(0);  // not drawn since, over a budget of nothing: dropped
     ASSERT_FALSE(tex->decoded());
+    int box[4];
+    EXPECT_FALSE(tex->changedSince(gen, box)) << "what changed in the dropped copy says nothing of the next one";
     EXPECT_EQ(tex->rendererHandle, 0u) << "the renderer let its copy go";
     EXPECT_EQ(brush->getContentSize().width, size.width) << "the sprite keeps its size for layout and hit tests";
     EXPECT_EQ(brush->getContentSize().height, size.height);
@@ -186,11 +191,6 @@ TEST_F(FrameTest, HalfwayThroughTheFadeTheScreenIsWhite) {
 
 // --- the headless runner ------------------------------------------------------
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 struct Png {
     int width = 0, height = 0;
 };
@@ -214,7 +214,7 @@ TEST(HeadlessScreenshot, WritesTheCurrentFrameAtTheWindowSize) {
         EXPECT_EQ(p.height, 480) << f;
     }
     // A real picture of the screen, not an empty frame.
-    auto bytes = slurp(a);
+    auto bytes = testsupport::readFile(a);
     std::vector<unsigned char> png(bytes.begin(), bytes.end());
     int w = 0, h = 0;
     std::vector<uint8_t> px;

@@ -257,21 +257,30 @@ TEST_F(FrameCostTest, CullingLeavesOutWhatCannotBeSeenAndChangesNoPixel) {
 TEST_F(FrameCostTest, EveryScreenDrawsTheSamePixelsCulled) {
     FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
     unsigned outside = 0, hidden = 0, trimmed = 0;
-    for (const std::string& name : playroom::allScreenClasses()) {
-        SCOPED_TRACE(name);
-        for (auto [var, value] : std::vector<std::pair<const char*, int>>{
-                 {"sublevel", 1}, {"Memory_Count", 16}, {"Computer_Level", 1}, {"isPlayArea", 0}})
-            playroom::setGameStateVariable(var, value, false);
-        Director::getInstance()->replaceScene(playroom::createScreenScene(name));
-        wait(1.5);
-        Collected got = collect(512, 384);
-        outside += got.culled.culledOutside;
-        hidden += got.culled.culledHidden;
-        trimmed += got.culled.trimmed;
-        expectSamePixels(got, 512, 384);
+    // Landscape, and a tablet held upright (whose design area is 768 x 1024).
+    for (Size design : {Size(1024, 768), Size(768, 1024)}) {
+        SCOPED_TRACE(design.width);
+        GLView* view = Director::getInstance()->getOpenGLView();
+        view->setFrameSize(design);
+        view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ExactFit);
+        const int w = static_cast<int>(design.width) / 2, h = static_cast<int>(design.height) / 2;
+        for (const std::string& name : playroom::allScreenClasses()) {
+            SCOPED_TRACE(name);
+            for (auto [var, value] : std::vector<std::pair<const char*, int>>{
+                     {"sublevel", 1}, {"Memory_Count", 16}, {"Computer_Level", 1}, {"isPlayArea", 0}})
+                playroom::setGameStateVariable(var, value, false);
+            Director::getInstance()->replaceScene(playroom::createScreenScene(name));
+            wait(1.5);
+            Collected got = collect(w, h);
+            outside += got.culled.culledOutside;
+            hidden += got.culled.culledHidden;
+            trimmed += got.culled.trimmed;
+            expectSamePixels(got, w, h);
+        }
     }
     // The choosers' pages beyond the edges, the balloons below the board, the
-    // doubled puzzle backgrounds: the game has all three.
+    // doubled puzzle backgrounds (upright, the lower copy shows below the
+    // upper one): the game has all three.
     EXPECT_GT(outside, 0u);
     EXPECT_GT(hidden, 0u);
     EXPECT_GT(trimmed, 0u);

@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "screens/drawing/PaintingStore.h"
 
 namespace testsupport {
 
@@ -132,7 +135,26 @@ std::string tempDir() {
     return d ? std::string(d) : std::string("/tmp");
 }
 
-std::string readText(const std::string& path) {
+void removeTree(const std::string& dir) {
+    if (dir.size() < 6 || dir.compare(0, 5, "/tmp/") != 0) return;  // only what tempDir() made
+    std::filesystem::remove_all(dir);
+}
+
+// Under ASan the leak check gates the desktop game too: system libraries'
+// known leaks are suppressed, and Mesa's driver stays loaded to the end so
+// what it holds is not taken for a leak (platform/sdl/lsan.supp).
+std::vector<std::string> withLeakCheck(std::vector<std::string> env) {
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back("ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0");
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PLAYROOM_SOURCE_DIR + "/platform/sdl/lsan.supp");
+#ifdef PLAYROOM_DRI_DRIVER
+    env.push_back(std::string("LD_PRELOAD=") + PLAYROOM_DRI_DRIVER);
+#endif
+#endif
+    return env;
+}
+
+std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
@@ -184,8 +206,8 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     int rc = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
-    r.out = readText(outPath);
-    r.err = readText(errPath);
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
     keepTrace(r.out);
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
@@ -232,6 +254,10 @@ void EngineTest::SetUp() {
     view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     Director::getInstance()->setOpenGLView(view);
     FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
+    // A folder of its own: what one test leaves behind (a kept painting) is not the next one's.
+    writableDir = testsupport::tempDir();
+    FileUtils::setWritableDir(writableDir);
+    playroom::drawing::PaintingStore::dropMemoryForTests();
     Random::seed(1);
     traceLines.clear();
     setTraceSink([this](double, const std::string& k, const std::string& d) { traceLines.push_back(k + " " + d); });
@@ -239,6 +265,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine::Director::getInstance()->reset();
+    engine::BackgroundWork::finishAll();
+    testsupport::removeTree(writableDir);
     engine::setTraceSink({});
 }
 

@@ -72,13 +72,27 @@ TEST_F(WebInputTest, CssPositionsBecomeWorldPointsThroughThePixelRatio) {
     input.touch(Phase::Move, 77, 512, 384);
     input.touch(Phase::End, 77, 1024, 768);
     EXPECT_EQ(heard, (Lines{"down1 100,668", "move1 512,384", "up1 1024,0"}));
-    // A wide canvas stretches x alone (exact fit): 1280 CSS pixels wide at 1x.
+    // Launched on a wide canvas, x alone is stretched (exact fit): 1280 CSS pixels wide at 1x.
     heard.clear();
-    Director::getInstance()->getOpenGLView()->setFrameSize({1280, 720});
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize({1280, 720});
+    view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     input.setPixelRatio(1, 1);
     input.touch(Phase::Start, 5, 640, 360);
     input.touch(Phase::End, 5, 1280, 720);
     EXPECT_EQ(heard, (Lines{"down1 512,384", "up1 1024,0"}));
+}
+
+// A browser window made wider after the launch on 1024 x 768: the 4:3
+// picture is 800 x 600 in the middle of 1600 x 600, and touches follow it,
+// also in the room beside it.
+TEST_F(WebInputTest, AfterAResizeTouchesFollowThePictureScaledAndCentred) {
+    Director::getInstance()->getOpenGLView()->setFrameSize({1600, 600});
+    input.touch(Phase::Start, 3, 800, 300);
+    input.touch(Phase::Move, 3, 400, 0);
+    input.touch(Phase::Move, 3, 1200, 600);
+    input.touch(Phase::End, 3, 100, 300);
+    EXPECT_EQ(heard, (Lines{"down1 512,384", "move1 0,768", "move1 1024,0", "up1 -384,384"}));
 }
 
 TEST_F(WebInputTest, EveryTouchPointIsAFingerOfItsOwnNumberedFromOne) {

@@ -5,165 +5,16 @@
 // console; a test reads it there.
 //
 //   make test-web       (builds build/web first)
-//   PLAYROOM_WEB_DIR=... CHROMIUM=... node --test web.test.mjs
-import { test, before, after } from 'node:test';
+//   PLAYROOM_WEB_DIR=... CHROMIUM=... node --test web.test.mjs shapes.test.mjs
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../../platform/web/serve.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = path.resolve(process.env.PLAYROOM_WEB_DIR || path.join(here, '..', '..', 'build', 'web'));
-const outDir = path.resolve(process.env.PLAYROOM_WEB_TEST_OUT || path.join(here, '..', '..', 'build', 'web-test'));
-
-// Chromium as the machine has it: a setting, else the first on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const p = path.join(dir, name);
-      try {
-        if (statSync(p).isFile()) return p;
-      } catch { /* not here */ }
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
-
-// Without the background services Chromium would try the network at start.
-const CHROMIUM_ARGS = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
-  '--no-first-run', '--disable-quic'];
-
-let server, profile;
-
-before(async () => {
-  assert.ok(existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir}: run make web`);
-  mkdirSync(outDir, { recursive: true });
-  server = await startServer(webDir, 0);
-  profile = mkdtempSync(path.join(tmpdir(), 'playroom-web-'));
-});
-
-after(() => {
-  if (server) server.server.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
-});
-
-// The console of a page: every line, the game's trace lines parsed, errors.
-function watch(page) {
-  const seen = { lines: [], trace: [], errors: [], t0: Date.now() };
-  page.on('console', (m) => {
-    const text = m.text();
-    const at = Date.now() - seen.t0;
-    seen.lines.push({ type: m.type(), text, at });
-    if (m.type() === 'error') seen.errors.push(text);
-    const t = /^(\d+\.\d{3}) (\S+) (.*)$/.exec(text);
-    if (t) seen.trace.push({ t: Number(t[1]), kind: t[2], details: t[3], at });
-  });
-  page.on('pageerror', (e) => seen.errors.push('page error: ' + e.message));
-  return seen;
-}
-
-// One browser with its own profile (a disk cache and a service worker that
-// stay between the tests, as on a family's tablet).
-async function openBrowser(viewport, scale, dir = profile) {
-  const context = await chromium.launchPersistentContext(dir, {
-    executablePath: findChromium(), headless: true, args: CHROMIUM_ARGS,
-    viewport, deviceScaleFactor: scale, hasTouch: true, isMobile: false,
-  });
-  const page = context.pages()[0] || await context.newPage();
-  const seen = watch(page);
-  const cdp = await context.newCDPSession(page);
-  return { context, page, seen, cdp, viewport };
-}
-
-// Waits for a trace line after index `from`; returns its index.
-async function waitTrace(b, kind, details, { from = 0, timeout = 15000 } = {}) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const i = b.seen.trace.findIndex((l, n) => n >= from && l.kind === kind &&
-      (details instanceof RegExp ? details.test(l.details) : l.details === details));
-    if (i >= 0) return i;
-    if (Date.now() > end) {
-      const tail = b.seen.trace.slice(-15).map((l) => `${l.t} ${l.kind} ${l.details}`).join('\n');
-      throw new Error(`no trace line "${kind} ${details}" within ${timeout} ms; last lines:\n${tail}`);
-    }
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Design units (1024 x 768, origin bottom left) to CSS pixels of the page.
-function css(b, x, y) {
-  return { x: (x * b.viewport.width) / 1024, y: ((768 - y) * b.viewport.height) / 768 };
-}
-async function touches(b, type, points) {
-  await b.cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-}
-// A finger down, a moment, up: as a child taps.
-async function tap(b, x, y) {
-  const p = css(b, x, y);
-  await touches(b, 'touchStart', [{ ...p, id: 1 }]);
-  await pause(40);
-  await touches(b, 'touchEnd', []);
-}
-// A swipe in design units, in `steps` moves about a frame apart.
-async function swipe(b, x1, y1, x2, y2, steps = 10) {
-  await touches(b, 'touchStart', [{ ...css(b, x1, y1), id: 1 }]);
-  for (let i = 1; i <= steps; i++) {
-    await pause(16);
-    await touches(b, 'touchMove', [{ ...css(b, x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps), id: 1 }]);
-  }
-  await touches(b, 'touchEnd', []);
-}
-async function shoot(b, name, minBytes = 40000) {
-  const file = path.join(outDir, name);
-  await b.page.screenshot({ path: file });
-  // A blank or black frame packs into a few kilobytes; a drawn screen does not.
-  assert.ok(statSync(file).size > minBytes, `${name} looks empty (${statSync(file).size} bytes)`);
-  return file;
-}
-function sceneLines(b, from = 0) {
-  return b.seen.trace.slice(from).filter((l) => l.kind === 'scene').map((l) => l.details);
-}
-function assertNoErrors(b) {
-  assert.deepEqual(b.seen.errors, [], 'errors on the console');
-  // Every packaged file the screens asked for was there and usable.
-  const broken = b.seen.trace.filter((l) => l.kind === 'log' && /^asset \S+: /.test(l.details)).map((l) => l.details);
-  assert.deepEqual(broken, [], 'assets missing or broken in the package');
-}
-// Loads the page and taps the picture; resolves on the title screen.
-async function tapToPlay(b) {
-  b.seen.t0 = Date.now();
-  await b.page.goto(`http://127.0.0.1:${server.port}/`);
-  await b.page.waitForSelector('#start', { state: 'visible' });
-  await tap(b, 512, 384);
-  return waitTrace(b, 'scene', 'Start_Screen cut', { timeout: 30000 });
-}
-
-// From the title to a picture activity: the chooser's page, its picture chooser, picture 1.
-async function openPictureActivity(b, page, chooser, activity) {
-  await pause(300);
-  await tap(b, 332, 284);
-  await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
-  await pause(1200);
-  for (let i = 1; i < page; i++) {
-    await swipe(b, 600, 400, 500, 400);
-    await pause(450);
-  }
-  let from = b.seen.trace.length;
-  await tap(b, 512, 400);
-  await waitTrace(b, 'scene', `${chooser} fade 0.5`, { from, timeout: 8000 });
-  await pause(1200);
-  from = b.seen.trace.length;
-  await tap(b, 512, 400);  // picture 1
-  await waitTrace(b, 'scene', `${activity} fade 0.5`, { from });
-}
+import {
+  assertNoErrors, css, openBrowser, openPictureActivity, outDir, pause, sceneLines, server, shoot, swipe, tap, tapToPlay,
+  touches, waitTrace, watch,
+} from './support.mjs';
 
 test('first visit: tap to play, the typical road to the piano by touch, and playing it', async (t) => {
   server.stats.reset();
@@ -500,5 +351,64 @@ test('the magic drawing rubs away with sparkles from the page\'s own particle re
     assertNoErrors(b);
   } finally {
     await b.context.close();
+  }
+});
+
+// Every draw and clear the page's WebGL context makes, counted from the page's own side.
+const COUNT_GL_DRAWS = () => {
+  window.playroomGlCalls = 0;
+  for (const name of ['drawElements', 'drawArrays', 'clear']) {
+    const real = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) {
+      window.playroomGlCalls++;
+      return real.apply(this, args);
+    };
+  }
+};
+
+test('a page at rest draws nothing: the chooser and the colouring page for 3 s', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await b.page.addInitScript(COUNT_GL_DRAWS);
+    await tapToPlay(b);
+    const callsOver = async (ms) => {
+      const before = await b.page.evaluate(() => window.playroomGlCalls);
+      await pause(ms);
+      return (await b.page.evaluate(() => window.playroomGlCalls)) - before;
+    };
+    assert.ok(await callsOver(500) > 0, 'the title moves: its frames are drawn');
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
+    await pause(1500);
+    assert.equal(await callsOver(3000), 0, 'the chooser at rest');
+    // Still drawn when something changes: a swipe turns the chooser's page.
+    const from = b.seen.trace.length;
+    const swiped = callsOver(800);
+    await swipe(b, 600, 400, 500, 400);
+    assert.ok(await swiped > 0, 'a swipe is drawn');
+    await pause(450);
+    await tap(b, 512, 400);
+    await waitTrace(b, 'scene', /^\S+ fade 0.5$/, { from });
+  } finally {
+    await b.context.close();
+  }
+  const c = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await c.page.addInitScript(COUNT_GL_DRAWS);
+    await tapToPlay(c);
+    await openPictureActivity(c, 5, 'Color_Level', 'Draw_Page');
+    await pause(1500);
+    const before = await c.page.evaluate(() => window.playroomGlCalls);
+    await pause(3000);
+    assert.equal(await c.page.evaluate(() => window.playroomGlCalls) - before, 0, 'the colouring page at rest');
+    // A stroke is drawn, and only where it went: the picture after it is whole.
+    await tap(c, 979, 630);
+    await pause(300);
+    await swipe(c, 300, 300, 700, 500, 20);
+    await pause(300);
+    await shoot(c, 'web-colouring-damaged.png');
+    assertNoErrors(c);
+  } finally {
+    await c.context.close();
   }
 });

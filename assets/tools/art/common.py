@@ -8,9 +8,13 @@ from .paint import (NAVY, SKY, GRASS, SUN, TOMATO, TANGERINE, GRAPE, BUBBLEGUM, 
                     darker, lighter, mix)
 
 
+SKY_TOP = mix(SKY, "#3A8FD8", 0.35)
+SKY_BOTTOM = lighter(SKY, 0.55)
+
+
 def sky(p, x, y, w, h, top=None, bottom=None):
-    top = top or mix(SKY, "#3A8FD8", 0.35)
-    bottom = bottom or lighter(SKY, 0.55)
+    top = top or SKY_TOP
+    bottom = bottom or SKY_BOTTOM
     if p.line_mode:
         return
     fill = p.linear([(0, top), (1, bottom)])
@@ -164,17 +168,25 @@ def framed(p, x, y, w, h, content, frame=CREAM, radius=26, border=12):
     p.fill(inner, "none", sw=4, shade=False)
 
 
-def confetti_field(p, x, y, w, h, n, seed, colors=(TOMATO, SUN, TEAL, GRAPE, BUBBLEGUM, TANGERINE)):
+CONFETTI = (TOMATO, SUN, TEAL, GRAPE, BUBBLEGUM, TANGERINE)
+
+
+def confetti_field(p, x, y, w, h, n, seed, colors=CONFETTI):
     rnd = random.Random(seed)
     for _ in range(n):
         cx, cy = x + rnd.random() * w, y + rnd.random() * h
-        c = colors[rnd.randrange(len(colors))]
-        kind = rnd.randrange(3)
-        s = 4 + rnd.random() * 5
-        if kind == 0:
-            p.flat(circle(cx, cy, s), c, opacity=0.85)
-        elif kind == 1:
-            p.flat(star(cx, cy, s * 1.6, s * 0.7, 5, rot=rnd.random() * 90), c, opacity=0.85)
-        else:
-            p.flat(rrect(cx - s, cy - s * 0.45, s * 2, s * 0.9, s * 0.4).rotate(rnd.random() * 180, cx, cy), c,
-                   opacity=0.85)
+        confetti_piece(p, cx, cy, rnd, colors)
+
+
+def confetti_piece(p, cx, cy, rnd, colors=CONFETTI):
+    """One dot, star or strip of confetti, its colour, kind and size from rnd."""
+    c = colors[rnd.randrange(len(colors))]
+    kind = rnd.randrange(3)
+    s = 4 + rnd.random() * 5
+    if kind == 0:
+        p.flat(circle(cx, cy, s), c, opacity=0.85)
+    elif kind == 1:
+        p.flat(star(cx, cy, s * 1.6, s * 0.7, 5, rot=rnd.random() * 90), c, opacity=0.85)
+    else:
+        p.flat(rrect(cx - s, cy - s * 0.45, s * 2, s * 0.9, s * 0.4).rotate(rnd.random() * 180, cx, cy), c,
+               opacity=0.85)

@@ -358,30 +358,37 @@ def violin(p):
     (ox, oy), u, v, spots = violin_frame(p.w, p.h)
     loc = lambda pt: ((pt[0] - ox) * u[0] + (pt[1] - oy) * u[1], (pt[0] - ox) * v[0] + (pt[1] - oy) * v[1])
     p.begin(transform=f"translate({ox:.2f},{oy:.2f}) rotate({V_ANGLE})")
-    # body: a violin outline, wide enough for six strings
-    body = smooth_closed([(-175, 0), (-150, -120), (-70, -150), (-10, -110), (40, -118), (120, -96), (150, 0),
-                          (120, 96), (40, 118), (-10, 110), (-70, 150), (-150, 120)])
+    # body: lower bout round the spots and the bridge, pinched C-bouts with
+    # their corners, a smaller upper bout under the fingerboard
+    half = [(-168, 0), (-156, 80), (-122, 132), (-72, 150), (-24, 140), (0, 124), (24, 102), (62, 96),
+            (96, 104), (118, 120), (160, 126), (205, 106), (230, 60), (236, 0)]
+    body = smooth_closed(half + [(u_, -v_) for u_, v_ in reversed(half[1:-1])])
     p.fill(body, TANGERINE)
-    p.fill(body.scale(0.86, 0.86), lighter(TANGERINE, 0.2), sw=3, shade=False)
+    p.fill(body.scale(0.9, 0.88), lighter(TANGERINE, 0.2), sw=3, shade=False)
     for sgn in (-1, 1):
-        p.line([(30, sgn * 40), (50, sgn * 58), (44, sgn * 76), (60, sgn * 90)], sw=4)
-    # neck, fingerboard, scroll
-    p.fill(rrect(110, -48, 470, 82, 20), darker(TANGERINE, 0.2))
-    p.fill(rrect(110, -44, 470, 74, 18), KEY_BLACK, sw=4)
-    p.fill(rrect(560, -36, 90, 58, 16), darker(TANGERINE, 0.2))
-    p.fill(circle(660, -8, 34), darker(TANGERINE, 0.1))
-    p.fill(circle(660, -8, 16), darker(TANGERINE, 0.3), sw=3, shade=False)
+        # f-holes beside the bridge: a long S with a round eye at each end
+        f = [(-112, sgn * 118), (-84, sgn * 102), (-52, sgn * 104), (-26, sgn * 98), (-10, sgn * 86)]
+        p.line(smooth_open(f), sw=9)
+        p.dot(-114, sgn * 116, 8)
+        p.dot(-8, sgn * 86, 8)
+        p.line([(-56, sgn * 94), (-52, sgn * 114)], sw=4)
+    # fingerboard over the upper bout, narrowing to the pegbox, and the scroll
+    board = rounded_polygon([(130, -66), (585, -26), (585, 20), (130, 60)], 14)
+    p.fill(board, KEY_BLACK, sw=4)
+    p.fill(rrect(570, -30, 86, 54, 16), darker(TANGERINE, 0.2))
     for i, sgn in enumerate((-1, 1, -1, 1)):
-        p.fill(rrect(575 + (i // 2) * 34, -8 + sgn * 34 - 9, 14, 18, 5), KEY_BLACK, sw=2)
-    # tailpiece and bridge
-    p.fill(rrect(-168, -46, 60, 80, 16), KEY_BLACK, sw=4)
-    p.fill(rrect(-70, -100, 16, 190, 6), CREAM, sw=3)
+        p.fill(rrect(584 + (i // 2) * 30, -3 + sgn * 30 - 9, 14, 18, 5), KEY_BLACK, sw=2)
+    p.fill(circle(672, -3, 32), darker(TANGERINE, 0.1))
+    p.line([(672, -3), (684, -3), (682, 11), (666, 13), (656, -3), (664, -21), (686, -21), (700, -3)], sw=4)
+    # tailpiece and a bridge as wide as the strings
+    p.fill(rounded_polygon([(-160, -28), (-104, -44), (-104, 42), (-160, 26)], 10), KEY_BLACK, sw=4)
+    p.fill(rrect(-58, -80, 16, 158, 7), CREAM, sw=3)
     # strings through the spots, closing in towards the scroll
     locs = [loc(s) for s in spots]
     mid_v = sum(l[1] for l in locs) / len(locs)
     for lu, lv in locs:
         far = (575, -6 + (lv - mid_v) * 0.18)
-        near = (-140, mid_v + (lv - mid_v) * 0.45)
+        near = (-130, mid_v + (lv - mid_v) * 0.45)
         # the straight line through near and the spot, continued to far
         p.line([near, (lu, lv), far], color=SILVER, sw=3.5)
     p.end()

@@ -11,6 +11,7 @@ from .paint import (NAVY, SKY, GRASS, SUN, TOMATO, TANGERINE, GRAPE, BUBBLEGUM, 
 from .registry import add
 
 SW, SH = 584, 580
+COLORING_MARGIN = 8  # the line art keeps clear of the page's rounded frame
 
 
 def B(cx, cy, s):
@@ -229,8 +230,9 @@ def _register():
         add(f"Color_Thumb_{n}.png", "thumbs", color_thumb)
 
         def coloring(p, n=n):
-            s = p.w / SW
-            line_art(p, n, 0, (p.h - SH * s) / 2, s)
+            # the whole scene inside the frame, as the chooser's thumbnail shows it
+            s = min((p.w - 2 * COLORING_MARGIN) / SW, (p.h - 2 * COLORING_MARGIN) / SH)
+            line_art(p, n, (p.w - SW * s) / 2, (p.h - SH * s) / 2, s)
             p.raw(f'<rect x="1.5" y="1.5" width="{p.w - 3}" height="{p.h - 3}" rx="18" fill="none" stroke="{NAVY}" '
                   f'stroke-width="3"/>')
         add(f"Coloring_Images_{n}.png", "drawing", coloring)

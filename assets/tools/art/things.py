@@ -99,8 +99,11 @@ def ball(p, k):
         p.raw("</g>")
         p.shade(b)
     p.fill(b, "none", shade=False)
-    k.line(p, [(-44, -20), (44, -20)], sw=3)
-    k.line(p, [(-44, 20), (44, 20)], sw=3)
+    # the seams end under the outline: half the chord at y = 20 of a circle
+    # that leaves room for their round caps
+    half = math.sqrt((44 - 2) ** 2 - 20 ** 2)
+    k.line(p, [(-half, -20), (half, -20)], sw=3)
+    k.line(p, [(-half, 20), (half, 20)], sw=3)
 
 
 def car(p, k, color=TOMATO):

@@ -1,8 +1,17 @@
 # cmake -DASSETS=DIR -DSTAGE=DIR -DOUT=DIR -DPYTHON=python3 -DPACKAGER=file_packager.py -P PackAssets.cmake
 # Packs the game's assets into OUT/playroom.data with its loader OUT/assets.js
 # (mounted at /assets), and puts the font and its licence beside the page.
+# The font is not packed: the page fetches it once, uses it for its own
+# words and hands the same bytes to the game (page.js).
 file(GLOB found LIST_DIRECTORIES false "${ASSETS}/*")
 list(FILTER found INCLUDE REGEX "\\.(png|mp3|TTF|ttf|plist|txt)$")
+set(font_files "")
+foreach(f ${found})
+  if(f MATCHES "/MyFont_1(\\.TTF|_OFL\\.txt)$")
+    list(APPEND font_files "${f}")
+  endif()
+endforeach()
+list(REMOVE_ITEM found ${font_files})
 if(NOT found)
   message(FATAL_ERROR "no assets in ${ASSETS}: build them first (make build)")
 endif()
@@ -48,8 +57,7 @@ if(NOT old STREQUAL stamp OR NOT EXISTS "${OUT}/playroom.data" OR NOT EXISTS "${
   message(STATUS "web: packed ${n} assets")
 endif()
 
-foreach(name MyFont_1.TTF MyFont_1_OFL.txt)
-  if(EXISTS "${STAGE}/${name}")
-    file(COPY_FILE "${STAGE}/${name}" "${OUT}/${name}" ONLY_IF_DIFFERENT)
-  endif()
+foreach(f ${font_files})
+  get_filename_component(name "${f}" NAME)
+  file(COPY_FILE "${f}" "${OUT}/${name}" ONLY_IF_DIFFERENT)
 endforeach()

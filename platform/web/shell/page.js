@@ -1,5 +1,5 @@
-// The page around the game: the tap-to-play picture, Web Audio, the leave
-// question, the about page, downloads and sharing, landscape, the back
+// The page around the game: the tap-to-play picture, Web Audio, the
+// goodbye card, the about page, downloads and sharing, landscape, the back
 // gesture and the offline copy. The game (playroom.js) calls PlayroomPage.
 'use strict';
 
@@ -12,7 +12,6 @@
   let tapped = false;        // the child asked to play
   let launching = false;
   let running = false;       // main() has launched the game
-  let dialogOpen = false;
   let aboutOpen = false;
   let failed = false;
   let leavingByHistory = false;  // on our way out through the browser's history
@@ -152,22 +151,7 @@
     },
   };
 
-  // ---- covers: the leave question, the about page, goodbye -----------------
-  function showLeave() {
-    if (dialogOpen) return;
-    dialogOpen = true;
-    Module._playroom_dialog(1);
-    $('leave').hidden = false;
-    $('leave-no').focus();
-  }
-  function answerLeave(leave) {
-    if (!dialogOpen) return;
-    dialogOpen = false;
-    $('leave').hidden = true;
-    Module._playroom_dialog(0);
-    gameLog('web: leave? ' + (leave ? 'yes' : 'no'));
-    if (leave) goodbye();
-  }
+  // ---- covers: the about page, goodbye (the leave question is the game's) ----
   function goodbye() {
     setAway(AWAY_LEFT, true);
     $('bye').hidden = false;
@@ -240,8 +224,7 @@
   window.addEventListener('popstate', () => {
     if (leavingByHistory || !running) return;
     guardHistory();
-    if (dialogOpen) answerLeave(false);
-    else if (aboutOpen) closeAbout();
+    if (aboutOpen) closeAbout();
     else if (!$('bye').hidden) return;
     else Module._playroom_back();
   });
@@ -271,9 +254,60 @@
     return Promise.race([tries, new Promise((r) => setTimeout(r, 800))]);
   }
 
-  function updateProgress(loaded, total) {
-    if (total > 0) $('bar').style.width = Math.min(100, (100 * loaded) / total).toFixed(1) + '%';
+  // ---- the first download, shown as the ring round the play button ----------
+  // The game's code, its packed assets and the font, by bytes; the ring
+  // fills only once every size is known, and never goes back.
+  const downloads = { wasm: null, data: null, font: null };
+  let shown = 0;
+  function updateProgress(name, loaded, total) {
+    if (total > 0) downloads[name] = { loaded: Math.min(loaded, total), total };
+    const all = Object.values(downloads);
+    if (all.some((d) => !d)) return;
+    const part = all.reduce((n, d) => n + d.loaded, 0) / all.reduce((n, d) => n + d.total, 0);
+    showProgress(part);
   }
+  function showProgress(part) {
+    shown = Math.max(shown, Math.min(1, part));
+    $('load-ring').setAttribute('stroke-dashoffset', (100 * (1 - shown)).toFixed(2));
+  }
+  // A fetch whose body reports its bytes as they come.
+  function fetchCounted(url, name) {
+    return fetch(url).then((res) => {
+      if (!res.ok) throw new Error(`${url}: ${res.status}`);
+      const total = Number(res.headers.get('Content-Length')) || 0;
+      if (!res.body || !total || typeof ReadableStream === 'undefined') {
+        downloads[name] = { loaded: 0, total: 0 };  // of a size not told: not counted
+        return res;
+      }
+      updateProgress(name, 0, total);
+      const reader = res.body.getReader();
+      let loaded = 0;
+      const body = new ReadableStream({
+        async pull(out) {
+          const { done, value } = await reader.read();
+          if (done) {
+            out.close();
+            return;
+          }
+          loaded += value.byteLength;
+          updateProgress(name, loaded, total);
+          out.enqueue(value);
+        },
+      });
+      return new Response(body, { headers: res.headers });
+    });
+  }
+
+  // The font, fetched once: the page's own words and the game's letters.
+  const FONT = 'MyFont_1.TTF';
+  const fontBytes = fetchCounted(FONT, 'font').then((r) => r.arrayBuffer()).then((buffer) => {
+    try {
+      const face = new FontFace('Playroom', buffer.slice(0));
+      document.fonts.add(face);
+      face.load().catch(() => {});
+    } catch (e) { /* an old browser: the fallback font */ }
+    return new Uint8Array(buffer);
+  });
 
   function maybeLaunch() {
     if (!tapped || !runtimeReady || running || launching || failed) return;
@@ -298,7 +332,6 @@
     if (tapped) return;
     tapped = true;
     audio.unlock();
-    $('progress').classList.add('shown');
     fillScreen().then(() => {
       if (isPortrait()) $('turn').hidden = false;
       maybeLaunch();
@@ -309,23 +342,24 @@
   $('start').addEventListener('keydown', (e) => { if (e.key === 'Enter' || e.key === ' ') onTap(e); });
   $('start').focus();
 
-  $('leave-no').addEventListener('click', () => answerLeave(false));
-  $('leave-yes').addEventListener('click', () => answerLeave(true));
   $('about-back').addEventListener('click', closeAbout);
   $('bye-again').addEventListener('click', playAgain);
   $('oops-again').addEventListener('click', () => location.reload());
-  // The question keeps its keys: Escape and Return mean "keep playing", as a
-  // child mashing keys would want. Seen first, in the capture phase.
+  // A cover keeps its keys. Seen first, in the capture phase.
   window.addEventListener('keydown', (e) => {
-    if (dialogOpen) {
-      if (e.key === 'Escape' || e.key === 'Enter') { e.preventDefault(); answerLeave(false); }
+    // F1, the help key, opens the page for parents over the game; Escape closes it.
+    if (e.key === 'F1' && running && $('bye').hidden) {
+      e.preventDefault();
       e.stopPropagation();
-    } else if (aboutOpen || !$('bye').hidden) {
+      openAbout();
+      return;
+    }
+    if (aboutOpen || !$('bye').hidden) {
       if (e.key === 'Escape' && aboutOpen) closeAbout();
       e.stopPropagation();
     }
   }, true);
-  window.addEventListener('keyup', (e) => { if (dialogOpen || aboutOpen || !$('bye').hidden) e.stopPropagation(); }, true);
+  window.addEventListener('keyup', (e) => { if (aboutOpen || !$('bye').hidden) e.stopPropagation(); }, true);
 
   document.addEventListener('visibilitychange', () => {
     if (!document.hidden && audio.ctx && audio.ctx.state !== 'running') audio.ctx.resume().catch(() => {});
@@ -354,7 +388,7 @@
   window.PlayroomPage = {
     audio,
     openAbout,
-    askToLeave: showLeave,
+    leave: goodbye,
     download,
     share,
     gameRunning() {
@@ -373,11 +407,32 @@
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-      if (m) updateProgress(Number(m[1]), Number(m[2]));
+      if (m) updateProgress('data', Number(m[1]), Number(m[2]));
     },
+    // The game's code, streamed and compiled as it comes, counted for the ring.
+    instantiateWasm: (imports, done) => {
+      fetchCounted('playroom.wasm', 'wasm')
+        .then((res) => (WebAssembly.instantiateStreaming
+          ? WebAssembly.instantiateStreaming(res, imports)
+          : res.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports))))
+        .then((r) => done(r.instance, r.module), (e) => {
+          console.warn('playroom: cannot load the game: ' + e);
+          showOops();
+        });
+      return {};
+    },
+    // The font goes into the game's assets before it starts.
+    preRun: [() => {
+      Module.addRunDependency('font');
+      fontBytes.then((bytes) => {
+        Module.FS.mkdirTree('/assets');
+        Module.FS.writeFile('/assets/' + FONT, bytes);
+      }, (e) => console.warn('playroom: no font: ' + e)).then(() => Module.removeRunDependency('font'));
+    }],
     onRuntimeInitialized: () => {
       runtimeReady = true;
-      updateProgress(1, 1);
+      showProgress(1);
+      $('load-ring').classList.add('ready');
       console.log(`web: ready to play ${Math.round(performance.now())} ms after the page opened`);
       keepOffline();
       maybeLaunch();
