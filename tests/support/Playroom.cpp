@@ -200,6 +200,12 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     for (auto& a : args)
         if (a == "--assets") hasAssets = true;
     std::string cmd = shellQuote(PLAYROOM_BINARY) + " --headless";
+#if defined(__SANITIZE_ADDRESS__) && defined(PLAYROOM_DRI_DRIVER)
+    // Mesa's driver, opened late by EGL, leaves thread-local blocks that the
+    // leak checker's thread scan can trip over at exit; loaded first, its
+    // thread-local storage is static and the scan is safe.
+    cmd = "LD_PRELOAD=" + shellQuote(PLAYROOM_DRI_DRIVER) + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " + cmd;
+#endif
     if (!hasAssets) cmd += " --assets " + shellQuote(assetDir());
     for (auto& a : args) cmd += " " + shellQuote(a);
     cmd += " --script " + shellQuote(scriptPath) + " >" + shellQuote(outPath) + " 2>" + shellQuote(errPath);
