@@ -32,6 +32,11 @@ std::string FileUtils::assetPath(const std::string& name) {
     return assetDirRef() + "/" + name;
 }
 
+std::string FileUtils::assetPathIn(const std::string& folder, const std::string& name) {
+    if (assetPath(name).empty()) return {};
+    return assetDirRef() + "/" + folder + "/" + name;
+}
+
 std::optional<std::vector<unsigned char>> FileUtils::readFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
     FILE* f = std::fopen(path.c_str(), "rb");
