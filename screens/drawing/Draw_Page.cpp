@@ -158,7 +158,8 @@ void Draw_Page::pressSideButton(int k) {
 
 bool Draw_Page::writeSnapshot() {
     Size win = Director::getInstance()->getWinSize();
-    RenderTarget* shot = RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    // The saved picture has the screen's design size on any window.
+    RenderTarget* shot = RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height), 1);
     shot->setPosition(win.width / 2, win.height / 2);
     shot->begin();
     // The pencils are for the child's hand, not for the picture.

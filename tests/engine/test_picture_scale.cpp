@@ -1,7 +1,8 @@
 // Which picture set a window draws from, and a picture drawn from the 2x set
 // keeping its 1x size: chosen by the window's pixels per design unit, fallen
 // back to 1x per picture where the 2x file is missing, odd or too large, and
-// re-pointed when the window crosses the threshold.
+// re-pointed when the window crosses the threshold. Painting surfaces follow
+// the same scale.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/Director.h"
+#include "engine/DrawList.h"
 #include "engine/FileUtils.h"
+#include "engine/RenderTarget.h"
 #include "engine/Texture.h"
 #include "tests/support/Playroom.h"
 
@@ -23,7 +26,8 @@ class PictureScaleTest : public EngineTest {
 protected:
     void TearDown() override {
         TextureCache::setMaxPictureSize(0);
-        EngineTest::TearDown();  // also back to a 1024 x 768 window, the 1x set
+        window(1024, 768);  // the 1x set for whatever runs next
+        EngineTest::TearDown();
     }
     void window(float w, float h) {
         GLView* v = Director::getInstance()->getOpenGLView();
@@ -120,6 +124,26 @@ TEST_F(PictureScaleTest, AMissingOrOdd2xFileFallsBackTo1x) {
         EXPECT_EQ(t->pixels().size(), static_cast<size_t>(t->texelWidth() * t->texelHeight() * 4));
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(PictureScaleTest, APaintingSurfaceOnA2xWindowHasTwiceThePixelsAtItsSize) {
+    window(2048, 1536);
+    RenderTarget* rt = RenderTarget::create(40, 30);
+    EXPECT_EQ(rt->getContentSize().width, 40);
+    EXPECT_EQ(rt->getContentSize().height, 30);
+    ASSERT_EQ(rt->getPixelScale(), 2);
+    EXPECT_EQ(rt->getPixelWidth(), 80);
+    EXPECT_EQ(rt->pixels().size(), static_cast<size_t>(80 * 60 * 4));
+    // A 2 x 2 unit dab centred at (10, 10) covers pixels 18..21 each way.
+    Sprite* dab = Sprite::createWithTexture(whiteTexture());
+    dab->setPosition(10, 10);
+    rt->draw(dab);
+    for (int p : {18, 21}) EXPECT_EQ(rt->getPixel(p, p).a, 255) << p;
+    for (int p : {17, 22}) EXPECT_EQ(rt->getPixel(p, p).a, 0) << p;
+    // a picture of a fixed pixel size asks for one pixel a unit
+    RenderTarget* fixed = RenderTarget::create(40, 30, 1);
+    EXPECT_EQ(fixed->getPixelWidth(), 40);
+    EXPECT_EQ(fixed->getPixelHeight(), 30);
 }
 
 }  // namespace

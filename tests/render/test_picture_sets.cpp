@@ -72,6 +72,23 @@ TEST(PictureSets, TraceAndDumpAreTheSameWithEitherSet) {
     }
 }
 
+TEST(PictureSets, TheSavedDrawingKeepsItsSizeOnA2xWindow) {
+    std::string dir = testsupport::tempDir();
+    // a stroke, then the save button
+    auto r = testsupport::runScreen("Draw_Page", "wait 1\ntap 990 624\ndrag 300 300 700 500 30\ntap 60 170\nwait 1\n",
+                                    withSet("2x", {"--data-dir", dir, "--set", "sublevel=1"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(r.has("host", "SaveImageToAlbum"));
+    std::string png = testsupport::readFile(dir + "/Image_Save.png");
+    ASSERT_GE(png.size(), 24u);
+    auto be = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be(16), 1024);
+    EXPECT_EQ(be(20), 768);
+}
+
 struct Shot {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
