@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD := build
 ASAN := build-asan
 
-.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk deb test-package frame-traces desktop-cpu soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
+.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk desktop-leave deb test-package frame-traces desktop-cpu soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
 
 setup:
 	@./scripts/setup.sh
@@ -85,6 +85,12 @@ desktop-cpu: build
 # instrument; screenshots, log and recorded sound in build/desktop-walk/.
 desktop-walk: build
 	tests/desktop/xvfb_walk.sh $(BUILD)/bin/playroom $(BUILD)/desktop-walk
+
+# The leave question in a real window under Xvfb and openbox: Escape on the
+# title, a click on the door that does not leave, the close button, the held
+# door that does; screenshots and log in build/desktop-leave/.
+desktop-leave: build
+	tests/desktop/xvfb_leave.sh $(BUILD)/bin/playroom $(BUILD)/desktop-leave
 
 # The Debian package of the desktop game (build/playroom_*.deb).
 deb: build

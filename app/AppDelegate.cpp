@@ -5,6 +5,7 @@
 #include "app/GameState.h"
 #include "app/Host.h"
 #include "app/Navigation.h"
+#include "app/Screen.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -67,6 +68,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // The app may never come back from the background: the work is kept now.
+    if (playroom::Screen* screen = playroom::Screen::running()) screen->appGoesAway();
     Director::getInstance()->stopAnimation();
     Audio::pauseBackgroundMusic();
     Audio::pauseAllEffects();

@@ -62,6 +62,14 @@ void Screen::setTouchOff() {
     if (touchListener) touchListener->setEnabled(false);
 }
 
+Screen* Screen::running() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<Screen*>(child)) return screen;
+    return nullptr;
+}
+
 bool Screen::touchBegan(Touch*) { return true; }
 void Screen::touchMoved(Touch*) {}
 void Screen::touchEnded(Touch*) {}
@@ -96,6 +104,11 @@ void Screen::pressCornerButton(Node* button, std::function<void()> then, const s
     Audio::playEffect(kClickSound);
     button->runAction(Sequence::create(ScaleTo::create(0.2f, pulseScale(1.12)), ScaleTo::create(0.2f, fitX(), fitY())));
     scheduleOnce([then = std::move(then)](float) { then(); }, 0.5f, key);
+}
+
+bool Screen::hitsButton(const Node* button, Vec2 p) {
+    Size s = button->getContentSize();
+    return s.width <= 0 || s.height <= 0 || button->getBoundingBox().containsPoint(p);
 }
 
 void Screen::wiggleTitle(Node* title) {

@@ -34,6 +34,11 @@ public:
 
     void setTouchOn();
     void setTouchOff();
+    // The app goes to the background or closes while this screen runs: a
+    // last chance to keep the child's work.
+    virtual void appGoesAway() {}
+    // The screen of the running scene, if any.
+    static Screen* running();
 
 protected:
     Screen() = default;
@@ -64,6 +69,10 @@ protected:
     // Corner-button press: click, pulse to pulseScale(1.12) and back to
     // fitX x fitY in 0.2 s each, then `then` once 0.5 s later.
     void pressCornerButton(engine::Node* button, std::function<void()> then, const std::string& key = "corner");
+    // Whether `p` (this layer's space) hits the button. A button whose
+    // picture is missing has no size, nothing to see or aim at: then a touch
+    // anywhere counts, so a child is never left without a way on.
+    static bool hitsButton(const engine::Node* button, engine::Vec2 p);
     // Title wiggle: twice -5, 0, 5, 0 degrees at 0.1 s each; stop all sounds; title sound.
     void wiggleTitle(engine::Node* title);
     // Back key: stop all sounds, click, replace at once.

@@ -1,8 +1,9 @@
 // What a frame of each screen costs, at rest and at its busiest: our own CPU
 // per frame (engine step, draw list and, where an offscreen GL ES context
 // can be had, the GL submission finished on Mesa's software rasteriser),
-// draw calls, quads, pixels filled and how many frames were skipped because
-// nothing on screen changed.
+// draw calls, quads, pixels filled, the damaged area drawn again (the
+// window's pixels in the rectangles that changed) and how many frames were
+// skipped because nothing on screen changed.
 //
 // Each case is one benchmark run of a fixed number of frames (the scenario
 // is a script over frames, so the frames must not be repeated at will); the
@@ -19,6 +20,7 @@
 
 #include "app/GameState.h"
 #include "app/Navigation.h"
+#include "engine/Damage.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Event.h"
@@ -43,7 +45,7 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 struct FrameFigures {
     unsigned drawCalls = 0, quads = 0, uploads = 0;
-    double pixels = 0;
+    double pixels = 0, damaged = 0;
     bool skipped = false;
 };
 
@@ -59,6 +61,7 @@ public:
         if (last.skipped) return;
         last.quads = static_cast<unsigned>(list.quads.size());
         for (const DrawQuad& q : list.quads) last.pixels += coveredArea(q, Rect(0, 0, kWidth, kHeight));
+        last.damaged = static_cast<double>(frameDamage(shown_, list, kWidth, kHeight).area());
         shown_ = std::move(list);
     }
     bool lastFrameDrawn() const override { return !last.skipped; }
@@ -85,7 +88,7 @@ public:
 #ifdef PLAYROOM_HAVE_GL_HEADLESS
         if (glRenderer_) {
             const auto& s = glRenderer_->lastFrame();
-            return {s.drawCalls, s.quads, s.textureUploads, s.pixels, s.skipped};
+            return {s.drawCalls, s.quads, s.textureUploads, s.pixels, s.damagedPixels, s.skipped};
         }
 #endif
         return listOnly_.last;
@@ -105,8 +108,10 @@ private:
         if (offscreen_) {
             glRenderer_ = std::make_unique<playroom::gl::GlRenderer>(kWidth, kHeight);
             if (glRenderer_->ok()) {
-                // As the game window draws: an unchanged frame is not drawn again.
+                // As the game window draws: an unchanged frame is not drawn again,
+                // a changed one only where it changed (the pbuffer keeps the last frame).
                 glRenderer_->setFrameSkipping(true);
+                glRenderer_->setDamageDrawing([] { return 1; });
                 gl_ = true;
                 renderer_ = glRenderer_.get();
                 return;
@@ -220,7 +225,7 @@ void runScenario(benchmark::State& state, const Scenario& sc) {
     drive.frames(static_cast<int>(sc.settleSeconds * 60 + 0.5));
     if (sc.prepare) sc.prepare(drive);
 
-    double calls = 0, quads = 0, uploads = 0, pixels = 0, skipped = 0;
+    double calls = 0, quads = 0, uploads = 0, pixels = 0, damaged = 0, skipped = 0;
     int k = 0;
     for (auto _ : state) {
         if (sc.input) sc.input(drive, k);
@@ -230,6 +235,7 @@ void runScenario(benchmark::State& state, const Scenario& sc) {
         quads += f.quads;
         uploads += f.uploads;
         pixels += f.pixels;
+        damaged += f.damaged;
         skipped += f.skipped ? 1 : 0;
         ++k;
     }
@@ -238,6 +244,7 @@ void runScenario(benchmark::State& state, const Scenario& sc) {
     state.counters["quads"] = quads / n;
     state.counters["uploads"] = uploads / n;
     state.counters["Mpixels"] = pixels / n / 1e6;
+    state.counters["damagedKpx"] = damaged / n / 1e3;
     state.counters["skipped%"] = 100.0 * skipped / n;
     state.SetLabel(Stage::get().hasGl() ? "gl" : "list only");
     d->reset();

@@ -22,8 +22,9 @@ AudioBackend* Audio::backend() { return backendRef(); }
 int Audio::playEffect(const std::string& file) {
     int id = ++lastId();
     trace("sound", "play " + file + " #" + std::to_string(id));
-    if (!FileUtils::assetExists(file)) {
-        FileUtils::reportBrokenAsset(file, "missing");
+    std::string why;
+    if (!FileUtils::checkFile(FileUtils::assetPath(file), FileKind::Sound, &why)) {
+        FileUtils::reportBrokenAsset(file, why.c_str());
         return id;
     }
     if (auto* b = backendRef()) b->play(id, FileUtils::assetPath(file));

@@ -107,18 +107,32 @@ Color4B premultipliedColor(float r, float g, float b, float a) {
     return {ch(r * al), ch(g * al), ch(b * al), ch(al)};
 }
 
+void Canvas::setScissor(int x0, int y0, int x1, int y1) {
+    sx0_ = x0;
+    sy0_ = y0;
+    sx1_ = x1;
+    sy1_ = y1;
+}
+
+void Canvas::clearScissor() { setScissor(0, 0, 1 << 30, 1 << 30); }
+
 void Canvas::clear(Color4B c) {
     if (!px_ || w_ <= 0 || h_ <= 0) return;
-    size_t n = static_cast<size_t>(w_) * static_cast<size_t>(h_);
-    if (c.r == c.g && c.g == c.b && c.b == c.a) {
-        std::memset(px_, c.r, n * 4);
+    const int x0 = std::max(0, sx0_), x1 = std::min(w_, sx1_), y0 = std::max(0, sy0_), y1 = std::min(h_, sy1_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const bool grey = c.r == c.g && c.g == c.b && c.b == c.a;
+    if (grey && x0 == 0 && x1 == w_ && y0 == 0 && y1 == h_) {
+        std::memset(px_, c.r, static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
         return;
     }
-    for (size_t i = 0; i < n; ++i) {
-        px_[i * 4] = c.r;
-        px_[i * 4 + 1] = c.g;
-        px_[i * 4 + 2] = c.b;
-        px_[i * 4 + 3] = c.a;
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* p = px_ + (static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) + static_cast<size_t>(x0)) * 4;
+        for (int x = x0; x < x1; ++x, p += 4) {
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
     }
 }
 
@@ -160,7 +174,12 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
     int x1 = std::min(w_, static_cast<int>(std::ceil(maxX - 0.5f)));
     int y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
     int y1 = std::min(h_, static_cast<int>(std::ceil(maxY - 0.5f)));
-    if (x0 >= x1 || y0 >= y1) return;
+    // The sampling starts from (x0, y0) whatever the scissor, so each pixel gets the same value.
+    const int rx = x0, ry = y0;
+    const int cx0 = std::max(x0, sx0_), cx1 = std::min(x1, sx1_);
+    y0 = std::max(y0, sy0_);
+    y1 = std::min(y1, sy1_);
+    if (cx0 >= cx1 || y0 >= y1) return;
 
     // (s, t) in the quad: s along bottom-left -> bottom-right, t along bottom-left -> top-left.
     const float dsdx = ey.y / det, dtdx = -ex.y / det;
@@ -179,7 +198,7 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
     const float tydx = (du.y * dsdx + dv.y * dtdx) * fth, tydy = (du.y * dsdy + dv.y * dtdy) * fth;
     auto unit = [](float v) { return std::fabs(std::fabs(v) - 1.f) < 1e-5f; };
     if (ex.y == 0 && ey.x == 0 && unit(txdx) && unit(tydy) && std::fabs(txdy) < 1e-5f && std::fabs(tydx) < 1e-5f) {
-        drawMovedPicture(q, texels, tw, th, x0, x1, y0, y1, txdx > 0 ? 1 : -1, tydy > 0 ? 1 : -1);
+        drawMovedPicture(q, texels, tw, th, rx, ry, cx0, cx1, y0, y1, txdx > 0 ? 1 : -1, tydy > 0 ? 1 : -1);
         return;
     }
 
@@ -189,8 +208,8 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
         float s = (pxs * ey.y - py * ey.x) / det;
         float t = (ex.x * py - ex.y * pxs) / det;
         uint8_t* row = px_ + static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) * 4;
-        for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx) {
-            if (s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
+        for (int x = x0; x < cx1; ++x, s += dsdx, t += dtdx) {
+            if (x < cx0 || s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
             // Bilinear sample at the texel-space point, clamped to the edge.
             float tx = (uv0.x + du.x * s + dv.x * t) * ftw - 0.5f;
             float ty = (uv0.y + du.y * s + dv.y * t) * fth - 0.5f;
@@ -218,13 +237,13 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
     }
 }
 
-void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int x0, int x1, int y0, int y1,
-                              int stepX, int stepY) {
+void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int rx, int ry, int x0, int x1,
+                              int y0, int y1, int stepX, int stepY) {
     const Vec2 p0 = q.pos[0], ex = q.pos[1] - q.pos[0], ey = q.pos[2] - q.pos[0];
     const float det = cross(ex, ey);
     const Vec2 uv0 = q.uv[0], du = q.uv[1] - q.uv[0], dv = q.uv[2] - q.uv[0];
-    // Texel-space point of pixel (x0, y0)'s centre; the fraction is the same everywhere.
-    const float px = static_cast<float>(x0) + 0.5f - p0.x, py = static_cast<float>(y0) + 0.5f - p0.y;
+    // Texel-space point of pixel (rx, ry)'s centre; the fraction is the same everywhere.
+    const float px = static_cast<float>(rx) + 0.5f - p0.x, py = static_cast<float>(ry) + 0.5f - p0.y;
     const float s = (px * ey.y - py * ey.x) / det, t = (ex.x * py - ex.y * px) / det;
     const float tx = (uv0.x + du.x * s + dv.x * t) * static_cast<float>(tw) - 0.5f;
     const float ty = (uv0.y + du.y * s + dv.y * t) * static_cast<float>(th) - 0.5f;
@@ -246,10 +265,10 @@ void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, 
                          static_cast<size_t>(std::clamp(cx, 0, tw - 1))) * 4;
     };
     for (int y = y0; y < y1; ++y) {
-        const int iy = iy0 + (y - y0) * stepY;
+        const int iy = iy0 + (y - ry) * stepY;
         uint8_t* row = px_ + static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) * 4;
         for (int x = x0; x < x1; ++x) {
-            const int ix = ix0 + (x - x0) * stepX;
+            const int ix = ix0 + (x - rx) * stepX;
             unsigned texel[4] = {0, 0, 0, 0};
             if (nearest) {
                 const uint8_t* p = at(ix, iy);

@@ -20,6 +20,11 @@ public:
     // One unit of the target space is one pixel; y grows upwards.
     Canvas(uint8_t* rgba, int width, int height) : px_(rgba), w_(width), h_(height) {}
 
+    // Limits clear() and draw() to the pixels x0 <= x < x1, y0 <= y < y1 (y
+    // up); what they write there is exactly what they write without it.
+    void setScissor(int x0, int y0, int x1, int y1);
+    void clearScissor();
+
     void clear(Color4B premultiplied);
     void draw(const DrawList& list);
     void draw(const DrawQuad& quad, const Rect* clip);
@@ -29,12 +34,14 @@ public:
 
 private:
     // A quad whose picture is only moved, one texel a pixel: rows x0..x1, y0..y1 (ends excluded).
-    void drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int x0, int x1, int y0, int y1,
-                          int stepX, int stepY);
+    // (rx, ry): the first pixel without the scissor, which the sampling starts from.
+    void drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int rx, int ry, int x0, int x1,
+                          int y0, int y1, int stepX, int stepY);
 
     uint8_t* px_;
     int w_, h_;
     uint64_t touched_ = 0;
+    int sx0_ = 0, sy0_ = 0, sx1_ = 1 << 30, sy1_ = 1 << 30;  // the scissor
     std::vector<uint8_t> selfCopy_;  // when a target draws its own picture into itself
 };
 

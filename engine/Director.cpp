@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Action.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -15,6 +16,8 @@
 namespace engine {
 
 namespace {
+constexpr double kBusyPollSeconds = 0.05;
+
 GLView::Factory& factory() {
     static GLView::Factory f;
     return f;
@@ -181,6 +184,8 @@ void Director::finishTransition() {
 
 void Director::mainLoop(float dt) {
     clock_ += dt;
+    // Finished file work reports in before anything else of the frame, also in the background.
+    BackgroundWork::deliverFinished();
     if (!animating_) return;
     ++frames_;
     EventDispatcher& events = EventDispatcher::get();
@@ -206,6 +211,7 @@ void Director::mainLoop(float dt) {
         renderer_->drawFrame();
         lastDrawnClock_ = clock_;
     }
+    TextureCache::endFrame();
     ReleasePool::drain();
 }
 
@@ -215,6 +221,8 @@ double Director::secondsToNextFrameWork() const {
     double next = Scheduler::get().secondsToNextCall();
     // The last ambient change must reach the window even if nothing moves after it.
     if (pacedPending_) next = std::min(next, std::max(0.0, lastDrawnClock_ + ambientPacing_ - clock_));
+    // A file being written will want its completion run soon.
+    if (BackgroundWork::busy()) next = std::min(next, kBusyPollSeconds);
     return next;
 }
 

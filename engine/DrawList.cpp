@@ -413,6 +413,14 @@ bool sameFrame(const DrawList& a, const DrawList& b) {
     return true;
 }
 
+void pixelsTouched(const Vec2 (&corners)[4], const Rect* clip, int out[4]) {
+    PixelBox b = mayTouch(corners, clip);
+    out[0] = b.x.lo;
+    out[1] = b.y.lo;
+    out[2] = b.x.hi + 1;
+    out[3] = b.y.hi + 1;
+}
+
 float coveredArea(const DrawQuad& q, const Rect& bounds) {
     // The quad (convex: corners in the order bl, br, tr, tl) clipped to each edge of the box in turn.
     std::vector<Vec2> poly{q.pos[0], q.pos[1], q.pos[3], q.pos[2]}, next;
@@ -460,8 +468,10 @@ void notifyTextureReleased(Texture& t) {
     if (releaseHook()) releaseHook()(t);
 }
 
-void markTextureChanged(Texture& t) {
-    ++t.generation;
+void markTextureChanged(Texture& t) { markTextureChanged(t, 0, 0, t.texelWidth(), t.texelHeight()); }
+
+void markTextureChanged(Texture& t, int x0, int y0, int x1, int y1) {
+    t.noteChanged(x0, y0, x1, y1);
     Director::getInstance()->markDirty();
 }
 

@@ -82,6 +82,11 @@ void collectNode(const Node* node, const Affine& parentToTarget, DrawList& out);
 // for one pixel. With `cull` off every quad of the scene is kept.
 void collectFrame(DrawList& out, const Affine& designToTarget = Affine{}, bool cull = true);
 
+// The pixels a quadrilateral of the target space (corners in any order) may
+// touch on either rasteriser, within `clip` when given: {x0, y0, x1, y1},
+// ends excluded, y up; empty when x0 >= x1 or y0 >= y1.
+void pixelsTouched(const Vec2 (&corners)[4], const Rect* clip, int out[4]);
+
 // Area of the quad inside `bounds` (same space as the quad's corners): what
 // a frame costs in filled pixels once scaled to the drawable.
 float coveredArea(const DrawQuad& q, const Rect& bounds);
@@ -95,7 +100,9 @@ using TextureReleaseHook = std::function<void(Texture&)>;
 void setTextureReleaseHook(TextureReleaseHook hook);
 void notifyTextureReleased(Texture& t);
 
-// Tells the renderer a texture's pixels changed (bumps its generation).
+// Tells the renderer a texture's pixels changed (bumps its generation):
+// all of them, or the texels x0..x1, y0..y1 (ends excluded, row 0 at the top).
 void markTextureChanged(Texture& t);
+void markTextureChanged(Texture& t, int x0, int y0, int x1, int y1);
 
 }  // namespace engine

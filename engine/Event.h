@@ -41,7 +41,8 @@ private:
     bool stopped_ = false;
 };
 
-enum class KeyCode { Back, Escape = Back, Other };
+// Return is told apart for the questions the game asks (it answers "no" there); screens treat it as Other.
+enum class KeyCode { Back, Escape = Back, Return, Other };
 
 class EventListener : public Ref {
 public:

@@ -76,11 +76,12 @@ Font* Font::get(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return it->second.get();
     std::unique_ptr<Font> f;
-    if (auto bytes = FileUtils::readAsset(name)) {
+    std::string why;
+    if (auto bytes = FileUtils::readAsset(name, FileKind::Font, &why)) {
         f = fromBytes(std::move(*bytes));
         if (!f) FileUtils::reportBrokenAsset(name, "not a TrueType font");
     } else {
-        FileUtils::reportBrokenAsset(name, "missing");
+        FileUtils::reportBrokenAsset(name, why.c_str());
     }
     Font* raw = f.get();
     cache.emplace(name, std::move(f));

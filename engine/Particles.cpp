@@ -46,9 +46,10 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* p = makeNode(new ParticleSystem());
     p->file_ = plistFile;
     p->rng_ = nextSeed();
-    auto bytes = FileUtils::readAsset(plistFile);
+    std::string why;
+    auto bytes = FileUtils::readAsset(plistFile, FileKind::Particles, &why);
     if (!bytes) {
-        FileUtils::reportBrokenAsset(plistFile, "missing");
+        FileUtils::reportBrokenAsset(plistFile, why.c_str());
     } else if (!p->loadDescription(*bytes)) {
         FileUtils::reportBrokenAsset(plistFile, "not a usable particle description");
     }

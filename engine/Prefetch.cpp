@@ -32,7 +32,8 @@ struct Prefetcher {
             waiting.erase(waiting.begin());
             lock.unlock();
             Decoded d;
-            // From the set the window draws; the texture checks the size it gets.
+            // From the set the window draws; read bounded, decoded within the pixel budget;
+            // the texture checks the size it gets.
             auto f = TextureCache::choosePictureFile(name);
             d.ok = f.bytes && TextureCache::decode(*f.bytes, d.w, d.h, d.rgba);
             d.done = true;

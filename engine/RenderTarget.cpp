@@ -7,6 +7,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/DrawList.h"
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Texture.h"
 
@@ -19,7 +20,7 @@ unsigned nextTargetId() {
 }
 
 void appendBytes(void* ctx, void* data, int size) {
-    auto* out = static_cast<std::vector<unsigned char>*>(ctx);
+    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
     auto* d = static_cast<unsigned char*>(data);
     out->insert(out->end(), d, d + size);
 }
@@ -30,31 +31,30 @@ const std::vector<uint8_t>& noPixels() {
 }
 }  // namespace
 
-bool writePremultipliedPng(const std::string& path, const uint8_t* rgba, int width, int height) {
-    if (path.empty() || !rgba || width <= 0 || height <= 0) return false;
+std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height, bool asIs) {
+    if (!rgba || width <= 0 || height <= 0) return {};
     size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    std::vector<uint8_t> straight(n);
-    for (size_t i = 0; i < n; i += 4) {
-        unsigned a = rgba[i + 3];
-        for (size_t k = 0; k < 3; ++k)
-            straight[i + k] = a ? static_cast<uint8_t>(std::min(255u, (rgba[i + k] * 255u + a / 2) / a)) : 0;
-        straight[i + 3] = static_cast<uint8_t>(a);
+    std::vector<uint8_t> straight;
+    if (!asIs) {
+        straight.resize(n);
+        for (size_t i = 0; i < n; i += 4) {
+            unsigned a = rgba[i + 3];
+            for (size_t k = 0; k < 3; ++k)
+                straight[i + k] = a ? static_cast<uint8_t>(std::min(255u, (rgba[i + k] * 255u + a / 2) / a)) : 0;
+            straight[i + 3] = static_cast<uint8_t>(a);
+        }
     }
-    std::vector<unsigned char> png;
-    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, straight.data(), width * 4)) return false;
-    // Written beside the final name and renamed over it, so a reader never
-    // sees half a picture and a failed write leaves the older file.
-    std::string tmp = path + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    std::vector<uint8_t> png;
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, asIs ? rgba : straight.data(), width * 4))
+        return {};
+    return png;
+}
+
+bool writePremultipliedPng(const std::string& path, const uint8_t* rgba, int width, int height) {
+    if (path.empty()) return false;
+    std::vector<uint8_t> png = encodePng(rgba, width, height);
+    std::string error;
+    return !png.empty() && writeFileReplacing(path, png.data(), png.size(), error);
 }
 
 RenderTarget::RenderTarget() = default;
@@ -108,12 +108,42 @@ void RenderTarget::draw(Node* node) {
     collectNode(node, Affine{s, 0, 0, s, 0, 0}, list);
     if (list.quads.empty()) return;
     Canvas(owned_->mutablePixels().data(), width_, height_).draw(list);
-    markTextureChanged(*owned_);
+    // Only what the quads may touch changed: a frame redraws and uploads just that.
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const DrawQuad& q : list.quads) {
+        int b[4];
+        pixelsTouched(q.pos, q.clip >= 0 ? &list.clips[static_cast<size_t>(q.clip)] : nullptr, b);
+        if (b[0] >= b[2] || b[1] >= b[3]) continue;
+        x0 = std::min(x0, b[0]);
+        y0 = std::min(y0, b[1]);
+        x1 = std::max(x1, b[2]);
+        y1 = std::max(y1, b[3]);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    markTextureChanged(*owned_, x0, height_ - y1, x1, height_ - y0);
 }
 
 void RenderTarget::end() { drawing_ = false; }
 
 const std::vector<uint8_t>& RenderTarget::pixels() const { return owned_->valid ? owned_->pixels() : noPixels(); }
+
+bool RenderTarget::setPixels(const std::vector<uint8_t>& rgba) {
+    if (!owned_->valid || rgba.size() != owned_->pixels().size()) return false;
+    owned_->mutablePixels() = rgba;
+    markTextureChanged(*owned_);
+    return true;
+}
+
+bool RenderTarget::hasAnyPixel() const {
+    const std::vector<uint8_t>& px = pixels();
+    for (size_t i = 3; i < px.size(); i += 4)
+        if (px[i] != 0) return true;
+    return false;
+}
 
 Color4B RenderTarget::getPixel(int x, int y) const {
     if (!owned_->valid || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};

@@ -71,6 +71,10 @@ public:
     Color4B getStraightPixel(int x, int y) const;
     // All pixels, premultiplied RGBA, row 0 at the top.
     const std::vector<uint8_t>& pixels() const;
+    // Replaces every pixel (premultiplied RGBA, row 0 at the top); false if the size is not the target's.
+    bool setPixels(const std::vector<uint8_t>& rgba);
+    // True if any pixel is not fully transparent.
+    bool hasAnyPixel() const;
 
     const char* kindName() const override { return "RenderTarget"; }
     std::string dumpExtra() const override { return {}; }
@@ -85,8 +89,13 @@ private:
     bool drawing_ = false;
 };
 
+// Premultiplied RGBA (row 0 at the top) as PNG bytes: with straight alpha,
+// as a picture viewer expects, or `asIs` (the bytes unchanged, so that they
+// come back bit for bit). Empty if it could not.
+std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height, bool asIs = false);
+
 // Writes premultiplied RGBA (row 0 at the top) as a PNG with straight alpha,
-// through a temporary file renamed into place; false if it could not.
+// replacing an older file in one step (engine/DurableFile.h); false if it could not.
 bool writePremultipliedPng(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Prefetch.h"
 
 namespace engine {
@@ -25,27 +27,41 @@ std::atomic<int> maxPictureSize_{0};
 
 const char kDoubleSet[] = "2x";
 
-bool pictureHeader(const std::vector<unsigned char>& bytes, int& w, int& h) {
+// Never destroyed: textures still count themselves out while the process ends.
+TextureCache::Stats& counters() {
+    static auto* s = new TextureCache::Stats();
+    return *s;
+}
+
+uint64_t& frameCount() {
+    static uint64_t n = 1;
+    return n;
+}
+
+// The header's size, if the bytes start like a picture.
+bool readHeader(const std::vector<unsigned char>& bytes, int& w, int& h) {
     int comp = 0;
-    return bytes.size() <= static_cast<size_t>(INT32_MAX) &&
+    return !bytes.empty() && bytes.size() <= static_cast<size_t>(INT32_MAX) &&
            stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp) && w > 0 && h > 0;
 }
 
-std::optional<std::vector<unsigned char>> readPictureFile(const std::string& file) {
+std::optional<std::vector<unsigned char>> readPictureFile(const std::string& file, std::string* why) {
     const std::string prefix = std::string(kDoubleSet) + "/";
     if (file.compare(0, prefix.size(), prefix) == 0)
-        return FileUtils::readFile(FileUtils::assetPathIn(kDoubleSet, file.substr(prefix.size())));
-    return FileUtils::readAsset(file);
+        return FileUtils::readFile(FileUtils::assetPathIn(kDoubleSet, file.substr(prefix.size())), FileKind::Picture, why);
+    return FileUtils::readAsset(file, FileKind::Picture, why);
 }
 }  // namespace
 
-TextureCache::PictureFile TextureCache::choosePictureFile(const std::string& name) {
+TextureCache::PictureFile TextureCache::choosePictureFile(const std::string& name, std::string* why) {
     PictureFile f;
     if (pictureScale_.load() == 2) {
-        if (auto bytes = FileUtils::readFile(FileUtils::assetPathIn(kDoubleSet, name))) {
+        if (auto bytes = FileUtils::readFile(FileUtils::assetPathIn(kDoubleSet, name), FileKind::Picture)) {
             int w = 0, h = 0, max = maxPictureSize_.load();
-            // An odd side has no exact 1x size; a side beyond the renderer's limit cannot be drawn.
-            if (pictureHeader(*bytes, w, h) && w % 2 == 0 && h % 2 == 0 && (max <= 0 || (w <= max && h <= max))) {
+            // An odd side has no exact 1x size; a side beyond the renderer's limit or the pixel budget
+            // cannot be drawn: the 1x file stands in.
+            if (readHeader(*bytes, w, h) && w % 2 == 0 && h % 2 == 0 && pictureFits(w, h) &&
+                (max <= 0 || (w <= max && h <= max))) {
                 f.file = std::string(kDoubleSet) + "/" + name;
                 f.width = w;
                 f.height = h;
@@ -56,8 +72,8 @@ TextureCache::PictureFile TextureCache::choosePictureFile(const std::string& nam
         }
     }
     f.file = name;
-    f.bytes = FileUtils::readAsset(name);
-    if (f.bytes && !pictureHeader(*f.bytes, f.width, f.height)) f.width = f.height = 0;
+    f.bytes = FileUtils::readAsset(name, FileKind::Picture, why);
+    if (f.bytes && !readHeader(*f.bytes, f.width, f.height)) f.width = f.height = 0;
     return f;
 }
 
@@ -72,12 +88,10 @@ void TextureCache::setPictureScale(int scale) {
         PictureFile f = choosePictureFile(name);
         // Only to a file of the same picture at the size already laid out.
         if (!f.bytes || f.file == t->file || f.width != t->width * f.scale || f.height != t->height * f.scale) continue;
-        notifyTextureReleased(*t);
+        t->release();
         t->file = f.file;
         t->pixelWidth = f.width;
         t->pixelHeight = f.height;
-        t->pixels_.clear();
-        t->pixelsLoaded_ = false;
         t->opaque = false;
         t->serial = newTextureSerial();
         ++t->generation;
@@ -90,14 +104,22 @@ uint64_t newTextureSerial() {
     return ++next;
 }
 
-bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+bool TextureCache::pictureFits(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           static_cast<long long>(width) * height <= kMaxPicturePixels;
+}
+
+bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                          bool asIs) {
+    // The header first: stb_image would allocate whatever size it declares.
+    if (!readHeader(bytes, w, h) || !pictureFits(w, h)) return false;
     int comp = 0;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
     if (!data) return false;
     size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     rgba.assign(data, data + n);
     stbi_image_free(data);
+    if (asIs) return true;
     for (size_t i = 0; i < n; i += 4) {
         unsigned a = rgba[i + 3];
         rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
@@ -107,31 +129,89 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
     return true;
 }
 
+Texture::~Texture() { counters().decodedBytes -= decodedBytes_; }
+
+namespace {
+void unite(int box[4], const int other[4]) {
+    if (other[0] >= other[2] || other[1] >= other[3]) return;
+    if (box[0] >= box[2] || box[1] >= box[3]) {
+        std::copy(other, other + 4, box);
+        return;
+    }
+    box[0] = std::min(box[0], other[0]);
+    box[1] = std::min(box[1], other[1]);
+    box[2] = std::max(box[2], other[2]);
+    box[3] = std::max(box[3], other[3]);
+}
+}  // namespace
+
+void Texture::noteChanged(int x0, int y0, int x1, int y1) {
+    // Enough for the brush dabs of a few frames; older changes are forgotten.
+    constexpr size_t kKept = 256;
+    if (changes_.size() >= kKept) changes_.erase(changes_.begin(), changes_.begin() + kKept / 2);
+    changes_.push_back({generation, generation + 1, {x0, y0, x1, y1}});
+    ++generation;
+}
+
+bool Texture::changedSince(unsigned gen, int box[4]) const {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    if (gen == generation) return true;
+    // Every generation after `gen` must be known.
+    if (changes_.empty() || gen < changes_.front().from || gen > generation) return false;
+    for (const Change& c : changes_)
+        if (c.to > gen) unite(box, c.box);
+    return true;
+}
+
 const std::vector<uint8_t>& Texture::pixels() {
+    lastUse_ = frameCount();
     if (!pixelsLoaded_) {
         pixelsLoaded_ = true;
         if (valid && !isRenderTarget) {
             int w = 0, h = 0;
+            std::string why;
             bool decoded = takePrefetchedPicture(name, w, h, pixels_);
             // Decoded ahead from the other set (the scale changed meanwhile): read our own.
             if (decoded && (w != texelWidth() || h != texelHeight())) decoded = false;
             if (!decoded) {
-                auto bytes = readPictureFile(file);
+                why = "missing";
+                auto bytes = readPictureFile(file, &why);
+                if (bytes) why.clear();
                 decoded = bytes && TextureCache::decode(*bytes, w, h, pixels_);
             }
             if (!decoded || w != texelWidth() || h != texelHeight()) {
                 pixels_.clear();
                 valid = false;
-                FileUtils::reportBrokenAsset(name, "picture cannot be decoded");
+                FileUtils::reportBrokenAsset(
+                    name, why.empty() ? "picture cannot be decoded" : ("picture cannot be read: " + why).c_str());
             } else {
                 // Once, here: an opaque picture is drawn without blending and hides what lies under it.
                 bool all = true;
                 for (size_t i = 3; i < pixels_.size() && all; i += 4) all = pixels_[i] == 255;
                 opaque = all;
+                decodedBytes_ = pixels_.size();
+                counters().decodedBytes += decodedBytes_;
+                ++counters().decodes;
             }
         }
     }
     return pixels_;
+}
+
+void Texture::drop() {
+    release();
+    ++counters().drops;
+}
+
+void Texture::release() {
+    // The renderer's copy goes too; the next draw decodes and uploads afresh.
+    notifyTextureReleased(*this);
+    // Changed-row records describe the dropped copy: none may lead to a partial upload of the new one.
+    changes_.clear();
+    std::vector<uint8_t>().swap(pixels_);
+    pixelsLoaded_ = false;
+    counters().decodedBytes -= decodedBytes_;
+    decodedBytes_ = 0;
 }
 
 Texture* TextureCache::get(const std::string& name) {
@@ -140,28 +220,51 @@ Texture* TextureCache::get(const std::string& name) {
     if (it != c.end()) return it->second.get();
     auto t = std::make_unique<Texture>();
     t->name = name;
-    PictureFile f = choosePictureFile(name);
+    std::string why = "missing";
+    PictureFile f = choosePictureFile(name, &why);
     t->file = f.file;
     if (!f.bytes) {
-        FileUtils::reportBrokenAsset(name, "missing");
-    } else if (f.width > 0) {
+        FileUtils::reportBrokenAsset(name, why.c_str());
+    } else if (f.width <= 0) {
+        FileUtils::reportBrokenAsset(name, "not a picture");
+    } else if (!pictureFits(f.width, f.height)) {
+        FileUtils::reportBrokenAsset(name, format("picture too large (%d x %d; at most %d on a side and %lld M pixels)",
+                                                  f.width, f.height, kMaxPictureSide, kMaxPicturePixels / (1024 * 1024))
+                                               .c_str());
+    } else {
         t->width = f.width / f.scale;
         t->height = f.height / f.scale;
         t->pixelWidth = f.width;
         t->pixelHeight = f.height;
         t->valid = true;
-    } else {
-        FileUtils::reportBrokenAsset(name, "not a picture");
     }
     Texture* raw = t.get();
     c.emplace(name, std::move(t));
     return raw;
 }
 
-std::optional<std::vector<unsigned char>> TextureCache::readPicture(const Texture& t) { return readPictureFile(t.file); }
+std::optional<std::vector<unsigned char>> TextureCache::readPicture(const Texture& t) { return readPictureFile(t.file, nullptr); }
 
 void TextureCache::forEach(void (*fn)(Texture&, void*), void* user) {
     for (auto& [k, v] : cache()) fn(*v, user);
 }
+
+void TextureCache::endFrame(size_t budget) {
+    Stats& s = counters();
+    const uint64_t now = frameCount()++;
+    if (s.decodedBytes > budget) {
+        std::vector<Texture*> idle;
+        for (auto& [k, t] : cache())
+            if (t->decodedBytes_ > 0 && t->lastUse_ < now) idle.push_back(t.get());
+        std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
+        for (Texture* t : idle) {
+            if (s.decodedBytes <= budget) break;
+            t->drop();
+        }
+    }
+    s.peakBytes = std::max(s.peakBytes, s.decodedBytes);
+}
+
+TextureCache::Stats TextureCache::stats() { return counters(); }
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 // Pictures by file name. The size is read from the PNG header when the
 // picture is first named, so layout and hit tests work without a renderer;
-// the pixels are decoded only when something needs them (drawing).
+// the pixels are decoded only when something needs them (drawing), and
+// pictures not drawn lately are dropped again when the decoded ones outgrow
+// the cache's budget (decoded anew, same size, the next time they are drawn).
 //
-// Every picture also exists at twice its size in the 2x/ folder of the
-// assets. On a window with the pixels for it the pixels come from there,
-// while the picture keeps its 1x size: layout never sees which set is drawn.
+// Pictures up to 1024 pixels a side also exist at twice their size in the 2x/
+// folder of the assets. On a window with the pixels for it the pixels come
+// from there, while the picture keeps its 1x size: layout never sees which
+// set is drawn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +22,11 @@ namespace engine {
 uint64_t newTextureSerial();
 
 struct Texture {
+    Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
     std::string name;       // asset file name, or a generated name for render targets
     int width = 0;          // size in design units: the 1x picture's
     int height = 0;
@@ -39,12 +48,21 @@ struct Texture {
     bool opaque = false;
 
     // RGBA8, premultiplied alpha, rows bottom-up is NOT assumed: row 0 is the top.
+    // Counts as a use of the picture (the cache keeps what is used).
     const std::vector<uint8_t>& pixels();
     std::vector<uint8_t>& mutablePixels() {
         pixelsLoaded_ = true;
         opaque = false;
         return pixels_;
     }
+    // Pixels of a picture file are in memory now.
+    bool decoded() const { return decodedBytes_ > 0; }
+
+    // Bumps the generation for a change of the texels x0..x1, y0..y1 (ends
+    // excluded, row 0 at the top). changedSince() gives the box of what
+    // changed after generation `gen`; false when not known (too long ago).
+    void noteChanged(int x0, int y0, int x1, int y1);
+    bool changedSince(unsigned gen, int box[4]) const;
 
     // Slot for the renderer's own handle (GL texture name, ...).
     unsigned rendererHandle = 0;
@@ -52,16 +70,39 @@ struct Texture {
 
 private:
     friend class TextureCache;
+    void drop();
+    void release();  // the decoded pixels and the renderer's copy go, uncounted as a drop
+    struct Change {
+        unsigned from, to;  // the generations before and after
+        int box[4];
+    };
+    std::vector<Change> changes_;  // the last ones, oldest first
     std::vector<uint8_t> pixels_;
     bool pixelsLoaded_ = false;
+    size_t decodedBytes_ = 0;  // what this picture file's pixels count against the budget
+    uint64_t lastUse_ = 0;     // the cache's frame count at the latest use
 };
 
 class TextureCache {
 public:
+    // Pictures larger than this are refused like a broken file, from their
+    // header, before anything is allocated for them.
+    static constexpr int kMaxPictureSide = 4096;
+    static constexpr long long kMaxPicturePixels = 16LL * 1024 * 1024;
+    static bool pictureFits(int width, int height);
+    // Decoded pixels of picture files kept at most (bytes). Every screen's
+    // own pictures fit many times over; past it, the pictures drawn longest
+    // ago are dropped at the end of a frame.
+    static constexpr size_t kDecodedBudget = 64u * 1024 * 1024;
+
     // Never null: a missing file yields an invalid texture of size 0 and one log line.
     static Texture* get(const std::string& name);
-    // Decodes PNG bytes into premultiplied RGBA; false if they are not a picture.
-    static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba);
+    // Decodes PNG bytes into premultiplied RGBA; false if they are not a
+    // picture or one larger than pictureFits allows (checked from the header,
+    // before anything is allocated). `asIs`: the bytes as the file holds
+    // them (no premultiplying).
+    static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                       bool asIs = false);
     static void forEach(void (*fn)(Texture&, void*), void* user);
 
     // The set pictures are drawn from: 1 or 2 (the window's view decides).
@@ -79,10 +120,22 @@ public:
         std::optional<std::vector<unsigned char>> bytes;
     };
     // The file a picture's pixels come from at the current scale, read whole
-    // (safe on any thread); no bytes if neither set has it as a picture.
-    static PictureFile choosePictureFile(const std::string& name);
+    // through the bounded picture read (safe on any thread); a 2x file is
+    // taken only if it passes pictureFits. No bytes if the 1x file cannot be
+    // read (`why` says why).
+    static PictureFile choosePictureFile(const std::string& name, std::string* why = nullptr);
     // The bytes of the file a picture's pixels come from.
     static std::optional<std::vector<unsigned char>> readPicture(const Texture& t);
+
+    // End of a frame: drops pictures not used in it while the decoded ones
+    // exceed `budget` (tests pass a smaller one).
+    static void endFrame(size_t budget = kDecodedBudget);
+    struct Stats {
+        size_t decodedBytes = 0;   // picture file pixels in memory now
+        size_t peakBytes = 0;      // most ever at the end of a frame
+        unsigned long long decodes = 0, drops = 0;
+    };
+    static Stats stats();
 };
 
 }  // namespace engine

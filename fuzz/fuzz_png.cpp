@@ -1,4 +1,5 @@
-// Pictures: the header read that sizes a sprite, then the full decode.
+// Pictures: the header read that sizes a sprite, then the full decode, which
+// refuses any picture over the pixel budget (seeds in seeds/png sit at it).
 #include <stb/stb_image.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A decoded picture is whole: its pixels are all there, at the size the header gave.
         if (rgba.size() != static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4) __builtin_trap();
         if (header && (dw != w || dh != h)) __builtin_trap();
+        if (!engine::TextureCache::pictureFits(dw, dh)) __builtin_trap();
     }
     return 0;
 }

@@ -2,8 +2,9 @@
 # Shows that drawing frames, and skipping unchanged ones, changes no trace:
 # runs the whole test suite three times, keeping the trace of every
 # end-to-end run, with frames not drawn (the headless default), with every
-# frame drawn through the GL renderer, and with only changed frames drawn as
-# the game window does; then compares the traces run by run.
+# frame drawn through the GL renderer, with only changed frames drawn, and
+# with only the changed part of them drawn, as the game window does; then
+# compares the traces run by run.
 #
 #   scripts/compare-frame-traces.sh [BUILD_DIR [OUT_DIR]]
 set -eu
@@ -11,7 +12,7 @@ build=${1:-build}
 out=${2:-$build/frame-traces}
 rm -rf "$out"
 status=0
-for mode in none every changed; do
+for mode in none every changed damaged; do
     mkdir -p "$out/$mode"
     draw=$mode
     [ "$mode" = none ] && draw=
@@ -27,7 +28,7 @@ for mode in none every changed; do
 done
 # What differs from one run of a test to the next whatever is drawn: fresh
 # temporary directories, process ids, the wall clock's minute.
-for mode in none every changed; do
+for mode in none every changed damaged; do
     find "$out/$mode" -name '*.trace' -exec sed -E -i \
         -e 's#/tmp/playroom-[a-z]+-[A-Za-z0-9]{6}#/tmp/playroom-TEMP#g' \
         -e 's#/proc/[0-9]+/#/proc/PID/#g' \
@@ -38,6 +39,13 @@ if diff -r "$out/every" "$out/changed" >"$out/diff-skipping.txt"; then
     echo "every trace with only changed frames drawn: the same as with every frame drawn"
 else
     echo "traces DIFFER between every frame and only changed frames drawn (see $out/diff-skipping.txt)"
+    status=1
+fi
+# Drawing only the changed part must change nothing either.
+if diff -r "$out/every" "$out/damaged" >"$out/diff-damage.txt"; then
+    echo "every trace with only the changed part drawn: the same as with every frame drawn"
+else
+    echo "traces DIFFER between every frame and only the changed part drawn (see $out/diff-damage.txt)"
     status=1
 fi
 # Drawing at all decodes pictures when first shown, so a broken picture may be

@@ -183,6 +183,9 @@ def recipes():
     r["dianti2.mp3"] = ("midi", arpeggio(8, [72, 76, 79, 84, 88, 91, 96], 0.07, 0.6, vel=100, tail=1.5), True)
     r["Title_Sound.mp3"] = ("midi", arpeggio(9, [79, 84, 88, 91], 0.09, 0.35, vel=105, tail=1.0), False)
     r["Velmira_Game.mp3"] = ("tune", "jingle.tune", True)
+    # the colouring page's answers to a save: a bright rising chime, a soft falling pair
+    r["Save_Done.mp3"] = ("midi", arpeggio(9, [72, 76, 79, 84], 0.08, 0.3, vel=100, tail=0.9), False)
+    r["Save_Refused.mp3"] = ("midi", arpeggio(11, [64, 60], 0.18, 0.3, vel=90, tail=0.6), False)
     return r
 
 

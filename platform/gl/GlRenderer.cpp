@@ -176,20 +176,33 @@ void GlRenderer::bindTexture(Texture* t) {
     } else {
         glBindTexture(GL_TEXTURE_2D, t->rendererHandle);
     }
-    if (fresh || t->rendererGeneration != t->generation) {
-        const auto& px = t->pixels();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Row 0 (the picture's top) goes to t = 0, where the quads put the top.
-        if (fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->texelWidth(), t->texelHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->texelWidth(), t->texelHeight(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        t->rendererGeneration = t->generation;
-        ++stats_.textureUploads;
-    }
+    if (fresh || t->rendererGeneration != t->generation) upload(t, fresh);
 }
 
-void GlRenderer::flush(size_t first, size_t count, const DrawQuad& q, const DrawList& list, float sx, float sy) {
+void GlRenderer::upload(Texture* t, bool fresh) {
+    const auto& px = t->pixels();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Row 0 (the picture's top) goes to t = 0, where the quads put the top.
+    // Change records are in texels of the texture's own pixel size.
+    int box[4];
+    if (fresh) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->texelWidth(), t->texelHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    } else if (t->changedSince(t->rendererGeneration, box)) {
+        // Only the rows that changed (GL ES 2 cannot pick columns out of a row).
+        if (box[1] < box[3]) {
+            size_t offset = static_cast<size_t>(box[1]) * static_cast<size_t>(t->texelWidth()) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, box[1], t->texelWidth(), box[3] - box[1], GL_RGBA, GL_UNSIGNED_BYTE,
+                            px.data() + offset);
+        }
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->texelWidth(), t->texelHeight(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    t->rendererGeneration = t->generation;
+    ++stats_.textureUploads;
+}
+
+void GlRenderer::flush(size_t first, size_t count, const DrawQuad& q, const DrawList& list, float sx, float sy,
+                       const engine::PixelRect* area) {
     bindTexture(q.texture);
     // An opaque picture at full opacity replaces what is under it: no blending
     // (the same pixels, without reading the framebuffer back).
@@ -199,12 +212,15 @@ void GlRenderer::flush(size_t first, size_t count, const DrawQuad& q, const Draw
         glEnable(GL_BLEND);
         glBlendFunc(glFactor(q.blend.src), glFactor(q.blend.dst));
     }
-    if (q.clip >= 0) {
-        const engine::Rect& c = list.clips[static_cast<size_t>(q.clip)];
-        auto x0 = static_cast<GLint>(std::lround(c.minX() * sx)), y0 = static_cast<GLint>(std::lround(c.minY() * sy));
-        auto x1 = static_cast<GLint>(std::lround(c.maxX() * sx)), y1 = static_cast<GLint>(std::lround(c.maxY() * sy));
+    if (q.clip >= 0 || area) {
+        engine::PixelRect box = area ? *area : engine::PixelRect{0, 0, width_, height_};
+        if (q.clip >= 0) {
+            const engine::Rect& c = list.clips[static_cast<size_t>(q.clip)];
+            box = box.intersected({static_cast<int>(std::lround(c.minX() * sx)), static_cast<int>(std::lround(c.minY() * sy)),
+                                   static_cast<int>(std::lround(c.maxX() * sx)), static_cast<int>(std::lround(c.maxY() * sy))});
+        }
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -213,18 +229,26 @@ void GlRenderer::flush(size_t first, size_t count, const DrawQuad& q, const Draw
     ++stats_.drawCalls;
 }
 
-void GlRenderer::drawList(const DrawList& list, float dw, float dh, bool clearFirst) {
+void GlRenderer::drawList(const DrawList& list, float dw, float dh, bool clearFirst, const engine::PixelRect* area) {
     stats_ = {};
     if (!ok() || width_ <= 0 || height_ <= 0 || dw <= 0 || dh <= 0) return;
     glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
+    if (area) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area->x0, area->y0, std::max(0, area->x1 - area->x0), std::max(0, area->y1 - area->y0));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     if (clearFirst) {
         glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (list.quads.empty()) return;
+    if (list.quads.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     glUseProgram(program_);
     glUniform4f(locScale_, 2.f / dw, 2.f / dh, -1.f, -1.f);
     glUniform1i(locTex_, 0);
@@ -259,22 +283,33 @@ void GlRenderer::drawList(const DrawList& list, float dw, float dh, bool clearFi
         size_t start = 0;
         for (size_t i = 1; i <= n; ++i) {
             if (i < n && sameBatch(list.quads[chunk + i], list.quads[chunk + start])) continue;
-            flush(start, i - start, list.quads[chunk + start], list, sx, sy);
+            flush(start, i - start, list.quads[chunk + start], list, sx, sy, area);
             start = i;
         }
         for (size_t i = 0; i < n; ++i) {
             const DrawQuad& q = list.quads[chunk + i];
-            engine::Rect area(0, 0, dw, dh);
+            // What the quad fills inside the drawable, its clip and the area drawn (design units).
+            float x0 = 0, y0 = 0, x1 = dw, y1 = dh;
             if (q.clip >= 0) {
                 const engine::Rect& c = list.clips[static_cast<size_t>(q.clip)];
-                float x0 = std::max(0.f, c.minX()), y0 = std::max(0.f, c.minY());
-                area = engine::Rect(x0, y0, std::max(0.f, std::min(dw, c.maxX()) - x0), std::max(0.f, std::min(dh, c.maxY()) - y0));
+                x0 = std::max(x0, c.minX()), y0 = std::max(y0, c.minY());
+                x1 = std::min(x1, c.maxX()), y1 = std::min(y1, c.maxY());
             }
-            stats_.pixels += static_cast<double>(engine::coveredArea(q, area)) * sx * sy;
+            if (area) {
+                x0 = std::max(x0, static_cast<float>(area->x0) / sx), y0 = std::max(y0, static_cast<float>(area->y0) / sy);
+                x1 = std::min(x1, static_cast<float>(area->x1) / sx), y1 = std::min(y1, static_cast<float>(area->y1) / sy);
+            }
+            engine::Rect inside(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+            stats_.pixels += static_cast<double>(engine::coveredArea(q, inside)) * sx * sy;
         }
         stats_.quads += static_cast<unsigned>(n);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::setDamageDrawing(BufferAge age) {
+    bufferAge_ = std::move(age);
+    shown_ = false;
 }
 
 void GlRenderer::drawFrame() {
@@ -283,14 +318,36 @@ void GlRenderer::drawFrame() {
     frame_.clear();
     engine::collectFrame(frame_, director->designToPixels(static_cast<float>(width_), static_cast<float>(height_)));
     const bool forced = director->consumeDirty();
-    if (skipping_ && !forced && shown_ && shownWidth_ == width_ && shownHeight_ == height_ && shownClear_ == clear_ &&
-        engine::sameFrame(frame_, shownFrame_)) {
+    const bool same = shown_ && shownWidth_ == width_ && shownHeight_ == height_ && shownClear_ == clear_;
+    if (skipping_ && !forced && same && engine::sameFrame(frame_, shownFrame_)) {
         stats_ = {};
         stats_.skipped = true;
         drawn_ = false;
         return;
     }
-    drawList(frame_, static_cast<float>(width_), static_cast<float>(height_));
+    if (bufferAge_ && same) {
+        damage_ = engine::frameDamage(shownFrame_, frame_, width_, height_);
+        const engine::Damage redraw = history_.forBufferAge(bufferAge_(), damage_);
+        FrameStats sum;
+        for (const engine::PixelRect& r : redraw.rects()) {
+            engine::quadsTouching(frame_, r, part_);
+            drawList(part_, static_cast<float>(width_), static_cast<float>(height_), true, &r);
+            sum.drawCalls += stats_.drawCalls;
+            sum.quads += stats_.quads;
+            sum.textureUploads += stats_.textureUploads;
+            sum.pixels += stats_.pixels;
+        }
+        stats_ = sum;
+        stats_.damagedPixels = static_cast<double>(redraw.area());
+        stats_.damageRects = static_cast<unsigned>(redraw.rects().size());
+    } else {
+        damage_ = engine::Damage::whole(width_, height_);
+        history_.clear();
+        drawList(frame_, static_cast<float>(width_), static_cast<float>(height_));
+        stats_.damagedPixels = static_cast<double>(width_) * height_;
+        stats_.damageRects = 1;
+    }
+    history_.push(damage_);
     drawn_ = true;
     shown_ = ok();
     shownWidth_ = width_;

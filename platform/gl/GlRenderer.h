@@ -10,13 +10,21 @@
 // only when their pixels change (render targets, which are drawn on the CPU).
 // The design area goes onto the drawable as the director maps it (exact fit
 // on the launch shape; that shape scaled and centred after a resize).
+//
+// With damage drawing on, a frame is drawn only where it differs from the
+// last one (engine/Damage.h): each damaged rectangle is cleared and drawn
+// again under a scissor, with the quads that touch it. The buffer must
+// still hold an earlier frame; the host says how old (buffer age) and shows
+// lastDamage() of the window.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Damage.h"
 #include "engine/DrawList.h"
 #include "engine/Renderer.h"
 
@@ -28,6 +36,8 @@ struct FrameStats {
     unsigned textureUploads = 0;
     double pixels = 0;     // drawable pixels filled, summed over the quads (overdraw counts)
     bool skipped = false;  // nothing changed: nothing was drawn
+    double damagedPixels = 0;  // the drawable's pixels drawn again (all of them for a whole frame)
+    unsigned damageRects = 0;
 };
 
 class GlRenderer : public engine::Renderer {
@@ -54,13 +64,22 @@ public:
     // surface that presents after every drawFrame, whatever it drew).
     void setFrameSkipping(bool on) { skipping_ = on; }
     bool isFrameSkipping() const { return skipping_; }
+    // Frames old the buffer about to be drawn is: 1 when it holds the last
+    // frame drawn, 0 when unknown (then the frame is drawn whole).
+    using BufferAge = std::function<int()>;
+    // Draws only what changed (null: every frame whole, the default).
+    void setDamageDrawing(BufferAge age);
+    // What the last frame drawn changed on screen: the part to show.
+    const engine::Damage& lastDamage() const { return damage_; }
     // Draws the frame, reads it back and writes it as PNG.
     bool screenshot(const std::string& path, std::string& error) override;
 
     // What the drawable is cleared to before a frame (straight colour; opaque black by default).
     void setClearColor(engine::Color4B c) { clear_ = c; }
-    // Draws a list given in design units (designWidth x designHeight over the drawable).
-    void drawList(const engine::DrawList& list, float designWidth, float designHeight, bool clearFirst = true);
+    // Draws a list given in design units (designWidth x designHeight over the
+    // drawable), only within `area` (drawable pixels) when given.
+    void drawList(const engine::DrawList& list, float designWidth, float designHeight, bool clearFirst = true,
+                  const engine::PixelRect* area = nullptr);
     // The bound framebuffer's pixels, RGBA straight from GL, row 0 at the top.
     std::vector<uint8_t> readPixels();
 
@@ -68,7 +87,9 @@ public:
 
 private:
     void bindTexture(engine::Texture* t);
-    void flush(size_t first, size_t count, const engine::DrawQuad& q, const engine::DrawList& list, float sx, float sy);
+    void flush(size_t first, size_t count, const engine::DrawQuad& q, const engine::DrawList& list, float sx, float sy,
+               const engine::PixelRect* area);
+    void upload(engine::Texture* t, bool fresh);
     void forgetTexture(engine::Texture& t);
 
     int width_ = 0, height_ = 0;
@@ -85,6 +106,10 @@ private:
     bool shown_ = false;
     int shownWidth_ = 0, shownHeight_ = 0;
     engine::Color4B shownClear_;
+    BufferAge bufferAge_;
+    engine::DamageHistory history_;
+    engine::Damage damage_;
+    engine::DrawList part_;  // the quads of one damaged rectangle
 };
 
 }  // namespace playroom::gl

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SoftwareRenderer.h"
 #include "platform/gl/GlRenderer.h"
@@ -157,7 +158,8 @@ HeadlessRenderer::HeadlessRenderer(int width, int height) : width_(width), heigh
     if (const char* v = std::getenv("PLAYROOM_HEADLESS_DRAW")) {
         if (std::strcmp(v, "every") == 0) drawing_ = FrameDrawing::Every;
         else if (std::strcmp(v, "changed") == 0) drawing_ = FrameDrawing::Changed;
-        else if (*v) std::fprintf(stderr, "playroom: PLAYROOM_HEADLESS_DRAW wants every or changed, not %s\n", v);
+        else if (std::strcmp(v, "damaged") == 0) drawing_ = FrameDrawing::Damaged;
+        else if (*v) std::fprintf(stderr, "playroom: PLAYROOM_HEADLESS_DRAW wants every, changed or damaged, not %s\n", v);
     }
 }
 
@@ -165,10 +167,9 @@ HeadlessRenderer::~HeadlessRenderer() {
     // The counts go to a file of the caller's choosing: stdout is the trace, and tests read stderr.
     const char* counts = std::getenv("PLAYROOM_HEADLESS_DRAW_COUNTS");
     if (drawing_ != FrameDrawing::None && counts && *counts) {
-        if (std::FILE* f = std::fopen(counts, "a")) {
-            std::fprintf(f, "drawn %llu skipped %llu\n", framesDrawn_, framesSkipped_);
-            std::fclose(f);
-        }
+        std::string why;
+        if (!engine::FileUtils::appendToFile(counts, engine::format("drawn %llu skipped %llu\n", framesDrawn_, framesSkipped_), why))
+            std::fprintf(stderr, "playroom: PLAYROOM_HEADLESS_DRAW_COUNTS: %s\n", why.c_str());
     }
     // The renderer frees its GL objects while its context is still there.
     if (offscreen_) offscreen_->makeCurrent();
@@ -201,7 +202,12 @@ void HeadlessRenderer::drawFrame() {
     drawn_ = false;
     if (drawing_ == FrameDrawing::None || !ensureGl()) return;
     renderer_->setDrawableSize(std::max(1, width_ / 4), std::max(1, height_ / 4));
-    renderer_->setFrameSkipping(drawing_ == FrameDrawing::Changed);
+    renderer_->setFrameSkipping(drawing_ != FrameDrawing::Every);
+    // The pbuffer keeps what was drawn into it: always the last frame.
+    if (drawing_ == FrameDrawing::Damaged && !damaging_) {
+        renderer_->setDamageDrawing([] { return 1; });
+        damaging_ = true;
+    }
     renderer_->drawFrame();
     drawn_ = renderer_->lastFrameDrawn();
     ++(drawn_ ? framesDrawn_ : framesSkipped_);

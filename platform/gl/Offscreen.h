@@ -43,15 +43,16 @@ private:
 // no context can be had it says so once on stderr and draws the screenshot
 // with the software canvas instead.
 //
-// With PLAYROOM_HEADLESS_DRAW=every (or =changed) in the environment every
-// frame is drawn through the GL renderer (or only frames that differ from
-// the last one, as the window does), at a quarter of the window's size to
+// With PLAYROOM_HEADLESS_DRAW=every (or =changed, =damaged) in the
+// environment every frame is drawn through the GL renderer (or only frames
+// that differ from the last one, as the window does, or only the part of
+// them that differs), at a quarter of the window's size to
 // keep it cheap: the trace must not depend on which frames were drawn. With
 // PLAYROOM_HEADLESS_DRAW_COUNTS=FILE too, "drawn N skipped M" is added to
 // FILE at the end.
 class HeadlessRenderer : public engine::Renderer {
 public:
-    enum class FrameDrawing { None, Every, Changed };
+    enum class FrameDrawing { None, Every, Changed, Damaged };
     HeadlessRenderer(int width, int height);
     ~HeadlessRenderer() override;
     void drawFrame() override;
@@ -64,7 +65,7 @@ private:
     bool ensureGl();
     int width_, height_;
     FrameDrawing drawing_ = FrameDrawing::None;
-    bool drawn_ = false;
+    bool drawn_ = false, damaging_ = false;
     unsigned long long framesDrawn_ = 0, framesSkipped_ = 0;
     bool tried_ = false;
     std::unique_ptr<Offscreen> offscreen_;

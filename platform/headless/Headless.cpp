@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -19,12 +19,15 @@
 #include "app/Host.h"
 #include "app/Navigation.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Numbers.h"
 #include "engine/Random.h"
+#include "engine/RenderTarget.h"
 #include "engine/Renderer.h"
 #include "engine/SoftwareRenderer.h"
 #include "platform/headless/Monkey.h"
@@ -96,8 +99,12 @@ void frame() { Director::getInstance()->mainLoop(1.0f / 60.0f); }
 
 Vec2 toView(float x, float y) { return Director::getInstance()->convertToUI({x, y}); }
 
+// File work an input started (a save) is waited for at once, so that what
+// it leads to (the host call) lands in the trace where the input did,
+// however fast the disk is.
 void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
     EventDispatcher::get().dispatchTouch(phase, finger, toView(x, y));
+    BackgroundWork::finishAll();
 }
 
 const char* const kUsage =
@@ -147,7 +154,7 @@ void dumpScene() {
 
 int run(int argc, char** argv) {
     int width = 1024, height = 768;
-    unsigned long long seed = 1;
+    uint64_t seed = 1;
     std::string scriptPath, assets, dataDir, startScreen;
     std::vector<std::pair<std::string, int>> sets;
     TraceHost host;
@@ -159,15 +166,15 @@ int run(int argc, char** argv) {
         if (a == "--headless") continue;
         const char* v = nullptr;
         if (a == "--size") {
-            if (!(v = next()) || std::sscanf(v, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
-                width > 16384 || height > 16384) {
-                std::fprintf(stderr, "playroom: --size wants WxH, for example 1024x768\n");
+            if (!(v = next()) || !parseSize(v, 1, RenderTarget::kMaxSide, width, height)) {
+                std::fprintf(stderr, "playroom: --size wants WxH, each from 1 to %d, for example 1024x768\n",
+                             RenderTarget::kMaxSide);
                 return 2;
             }
         } else if (a == "--seed") {
-            char* end = nullptr;
-            if (!(v = next()) || (seed = std::strtoull(v, &end, 10), *end != '\0')) {
-                std::fprintf(stderr, "playroom: --seed wants a whole number\n");
+            if (!(v = next()) || !parseWhole(v, seed)) {
+                std::fprintf(stderr, "playroom: --seed wants a whole number from 0 to %llu\n",
+                             static_cast<unsigned long long>(UINT64_MAX));
                 return 2;
             }
         } else if (a == "--script") {
@@ -192,17 +199,16 @@ int run(int argc, char** argv) {
             std::string nv;
             int value = 0;
             if (!(v = next()) || (nv = v).find('=') == std::string::npos ||
-                std::sscanf(nv.c_str() + nv.find('=') + 1, "%d", &value) != 1 ||
+                !parseWhole(nv.substr(nv.find('=') + 1), INT_MIN, INT_MAX, value) ||
                 !setGameStateVariable(nv.substr(0, nv.find('=')), value, true)) {
-                std::fprintf(stderr, "playroom: --set wants NAME=VALUE of a shared variable\n");
+                std::fprintf(stderr, "playroom: --set wants NAME=VALUE of a shared variable, VALUE a whole number "
+                                     "from %d to %d\n", INT_MIN, INT_MAX);
                 return 2;
             }
             sets.emplace_back(nv.substr(0, nv.find('=')), value);
         } else if (a == "--monkey") {
             // The random player: this many events after the script.
-            char* end = nullptr;
-            if (!(v = next()) || (monkeyEvents = std::strtoll(v, &end, 10), *end != '\0') || monkeyEvents < 1 ||
-                monkeyEvents > 1000000000LL) {
+            if (!(v = next()) || !parseWhole(v, 1LL, 1000000000LL, monkeyEvents)) {
                 std::fprintf(stderr, "playroom: --monkey wants a number of events from 1 to 10^9\n");
                 return 2;
             }
@@ -246,23 +252,32 @@ int run(int argc, char** argv) {
 
     std::string scriptText;
     if (scriptPath == "-") {
-        std::stringstream ss;
-        ss << std::cin.rdbuf();
-        scriptText = ss.str();
-    } else if (!scriptPath.empty()) {
-        std::ifstream f(scriptPath, std::ios::binary);
-        if (!f) {
-            std::fprintf(stderr, "playroom: cannot read script %s\n", scriptPath.c_str());
+        if (!FileUtils::readStream(stdin, FileKind::Script, scriptText)) {
+            std::fprintf(stderr, "playroom: the script on standard input is too long (more than %zu bytes)\n",
+                         FileUtils::maxBytes(FileKind::Script));
             return 2;
         }
-        std::stringstream ss;
-        ss << f.rdbuf();
-        scriptText = ss.str();
+    } else if (!scriptPath.empty()) {
+        std::string why;
+        auto bytes = FileUtils::readFile(scriptPath, FileKind::Script, &why);
+        if (!bytes) {
+            std::fprintf(stderr, "playroom: cannot read script %s: %s\n", scriptPath.c_str(), why.c_str());
+            return 2;
+        }
+        scriptText.assign(bytes->begin(), bytes->end());
     }
     ParseResult script = parseScript(scriptText);
     if (!script.ok()) {
         std::fprintf(stderr, "%s\n", script.error.c_str());
         return 2;
+    }
+    // Screenshots write only regular files: refused before anything runs.
+    for (const Command& c : script.commands) {
+        std::string why;
+        if (c.kind == Command::Kind::Screenshot && !FileUtils::checkOutputPath(c.file, why)) {
+            std::fprintf(stderr, "line %d: screenshot refused: %s\n", c.line, why.c_str());
+            return 2;
+        }
     }
 
     if (dataDir.empty()) {
@@ -343,18 +358,25 @@ int run(int argc, char** argv) {
                 KeyCode k = c.backKey ? KeyCode::Back : KeyCode::Other;
                 EventDispatcher::get().dispatchKey(k, true);
                 EventDispatcher::get().dispatchKey(k, false);
+                BackgroundWork::finishAll();
                 break;
             }
-            case Command::Kind::Background: app->applicationDidEnterBackground(); break;
+            case Command::Kind::Background:
+                app->applicationDidEnterBackground();
+                BackgroundWork::finishAll();
+                break;
             case Command::Kind::Foreground: app->applicationWillEnterForeground(); break;
             case Command::Kind::State: trace("state", describeGameState()); break;
             case Command::Kind::Dump: dumpScene(); break;
             case Command::Kind::Screenshot: {
-                std::string err = "this build has no offscreen renderer";
+                std::string err = "this build has no offscreen renderer", why;
                 if (!renderer || !renderer->screenshot(c.file, err)) {
                     std::fflush(stdout);
-                    std::fprintf(stderr, "line %d: screenshot failed: %s\n", c.line, err.c_str());
-                    status = 1;
+                    // Something put a link or device there while the script ran.
+                    bool refused = !FileUtils::checkOutputPath(c.file, why);
+                    std::fprintf(stderr, "line %d: screenshot %s: %s\n", c.line, refused ? "refused" : "failed",
+                                 refused ? why.c_str() : err.c_str());
+                    status = refused ? 2 : 1;
                 }
                 break;
             }
@@ -371,6 +393,8 @@ int run(int argc, char** argv) {
     Audio::setBackend(nullptr);
     Director::getInstance()->setRenderer(nullptr);
     Director::getInstance()->reset();
+    // What leaving the last screen wrote (a painting) is on the disk before the process ends.
+    BackgroundWork::finishAll();
     delete renderer;
     return status;
 }

@@ -14,14 +14,18 @@
 
 #include "app/AppDelegate.h"
 #include "app/Host.h"
+#include "app/LeaveQuestion.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/Prefetch.h"
 #include "engine/Random.h"
+#include "engine/RenderTarget.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/DesktopHost.h"
@@ -105,10 +109,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
-            char extra = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 ||
-                h > 16384) {
-                error = "--size wants WxH, for example 1024x768";
+            if (!parseSize(v, 64, RenderTarget::kMaxSide, w, h)) {
+                error = "--size wants WxH, each from 64 to " + std::to_string(RenderTarget::kMaxSide) +
+                        ", for example 1024x768";
                 return false;
             }
             out.width = w;
@@ -121,12 +124,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.about = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            out.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0') {
-                error = "--seed wants a whole number";
+            uint64_t seed = 0;
+            if (!parseWhole(v, seed)) {
+                error = "--seed wants a whole number from 0 to " + std::to_string(UINT64_MAX);
                 return false;
             }
+            out.seed = seed;
             out.haveSeed = true;
         } else {
             error = "unknown option " + a;
@@ -168,10 +171,16 @@ int run(int argc, char** argv) {
                      opt.assets.empty() ? "" : ": ", opt.assets.c_str());
         return 1;
     }
-    std::string dataDir = opt.dataDir.empty() ? defaultDataDir(processEnv()) : opt.dataDir;
-    if (!makeDirectories(dataDir, error)) {
-        std::fprintf(stderr, "playroom: cannot use the data directory %s\n", error.c_str());
-        return 1;
+    // Only the snapshot and the kept paintings need the data directory: one
+    // that cannot be made or written costs them their place, not the game.
+    std::string dataDir = absolutePath(opt.dataDir.empty() ? defaultDataDir(processEnv()) : opt.dataDir);
+    std::string dataProblem;
+    if (!usableDirectory(dataDir, dataProblem)) {
+        std::string session = sessionDirectory();
+        dataProblem = "desktop: cannot use the data directory " + dataProblem +
+                      (session.empty() ? "; drawings cannot be saved"
+                                       : "; paintings are kept only until the game closes, in " + session);
+        if (!session.empty()) dataDir = session;
     }
     FileUtils::setAssetDir(assets);
     FileUtils::setWritableDir(dataDir);
@@ -223,6 +232,7 @@ int run(int argc, char** argv) {
 
     AppDelegate* app = nativeMain();
     app->initGLContextAttrs();
+    if (!dataProblem.empty()) logText(dataProblem);
 
     Window window;
     if (!window.open(opt.width, opt.height, opt.fullscreen, Application::getGLContextAttrs(), shareDir(exe), error)) {
@@ -248,7 +258,10 @@ int run(int argc, char** argv) {
     hs.writableDir = dataDir;
     hs.picturesDir = picturesDir(processEnv());
     hs.aboutPage = shareDir(exe) + "/about.html";
-    hs.askToLeave = [&window] { window.requestLeaveQuestion(); };
+    // The back key on the title and the window's close button ask the same question, in the game.
+    auto askToLeave = [&window] { playroom::askToLeave([&window] { window.requestQuit(); }); };
+    hs.askToLeave = askToLeave;
+    window.setCloseHandler(askToLeave);
     DesktopHost host(std::move(hs));
     setHost(&host);
 
@@ -308,9 +321,13 @@ int run(int argc, char** argv) {
     // Silence first, then the scenes, then the window.
     Audio::setBackend(nullptr);
     audio.close();
+    // A save still being written reaches the host, and its copy the pictures folder, while there is a host.
+    BackgroundWork::finishAll();
     setHost(nullptr);
     director->setRenderer(nullptr);
     director->reset();
+    // The last screen's painting reaches the disk before the process ends.
+    BackgroundWork::finishAll();
     renderer.reset();
     window.close();
     return 0;

@@ -1,9 +1,18 @@
 #include "platform/sdl/DesktopHost.h"
 
+#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 #include "platform/sdl/Paths.h"
 
 namespace playroom::desktop {
+
+namespace {
+// A drawing that could not be saved is a fault the terminal hears of too.
+void logSaveReport(bool saved, const std::string& report) {
+    if (saved) engine::logText(report);
+    else engine::logError("%s", report.c_str());
+}
+}  // namespace
 
 std::string datedPictureName(std::time_t when, int attempt) {
     std::tm tm{};
@@ -34,7 +43,12 @@ bool DesktopHost::callStaticVoid(const std::string& method) {
     }
     if (method == "SaveImageToAlbum") {
         engine::trace("host", method);
-        saveSnapshot();
+        // The copy may meet a slow disk: it is made on the worker, and only its report comes back here.
+        engine::BackgroundWork::post([this] {
+            std::string report;
+            bool saved = !copySnapshot(report).empty();
+            return [saved, report] { logSaveReport(saved, report); };
+        });
         return true;
     }
     if (method == "ShowShareDailog") {
@@ -48,15 +62,22 @@ bool DesktopHost::callStaticVoid(const std::string& method) {
 }
 
 std::string DesktopHost::saveSnapshot() {
+    std::string report;
+    std::string saved = copySnapshot(report);
+    logSaveReport(!saved.empty(), report);
+    return saved;
+}
+
+std::string DesktopHost::copySnapshot(std::string& report) const {
     std::string snapshot = setup_.writableDir + "/" + kSnapshot;
     if (!isFile(snapshot)) {
-        engine::logError("nothing to save: %s is missing", snapshot.c_str());
+        report = "nothing to save: " + snapshot + " is missing";
         return {};
     }
     std::string folder = setup_.picturesDir + "/Playroom";
     std::string error;
     if (!makeDirectories(folder, error)) {
-        engine::logError("cannot save the drawing: %s", error.c_str());
+        report = "cannot save the drawing: " + error;
         return {};
     }
     std::time_t when = setup_.now();
@@ -66,22 +87,23 @@ std::string DesktopHost::saveSnapshot() {
         std::string target = folder + "/" + datedPictureName(when, attempt);
         CopyResult r = copyToNewFile(snapshot, target, error);
         if (r == CopyResult::Copied) {
-            engine::log("saved the drawing to %s", target.c_str());
+            report = "saved the drawing to " + target;
             return target;
         }
         if (r == CopyResult::Failed) {
-            engine::logError("cannot save the drawing: %s", error.c_str());
+            report = "cannot save the drawing: " + error;
             return {};
         }
     }
-    engine::logError("cannot save the drawing: no free name in %s", folder.c_str());
+    report = "cannot save the drawing: no free name in " + folder;
     return {};
 }
 
 bool DesktopHost::openWithDefaultApp(const std::string& path) {
     launcher_.reap();
     std::vector<std::string> argv = setup_.opener;
-    argv.push_back(path);
+    // A relative name such as "-x/Image_Save.png" would reach the opener as an option.
+    argv.push_back(absolutePath(path));
     std::string error;
     if (!launcher_.start(argv, error)) {
         engine::logError("cannot open %s: %s", path.c_str(), error.c_str());

@@ -18,7 +18,7 @@ struct HostSetup {
     std::string picturesDir;  // the user's pictures folder; drawings go to Playroom/ inside
     std::string aboutPage;    // the page the more-apps button opens
     std::vector<std::string> opener{"xdg-open"};  // opens a file with the desktop's default application
-    std::function<void()> askToLeave;             // shows the exit confirmation (soon, not inside the call)
+    std::function<void()> askToLeave;             // shows the exit confirmation (the game's leave question)
     std::function<std::time_t()> now = [] { return std::time(nullptr); };
 };
 
@@ -30,13 +30,17 @@ public:
     bool callStaticVoid(const std::string& method) override;
 
     // Copies the snapshot into the pictures folder under a new dated name;
-    // the new file's path, or empty (the reason is logged).
+    // the new file's path, or empty (the reason is logged). The host's own
+    // save makes this copy on the background worker.
     std::string saveSnapshot();
     // Opens a file with the desktop's default application; false if it could not start.
     bool openWithDefaultApp(const std::string& path);
     Launcher& launcher() { return launcher_; }
 
 private:
+    // saveSnapshot without logging (safe off the main thread): `report` says what happened.
+    std::string copySnapshot(std::string& report) const;
+
     HostSetup setup_;
     Launcher launcher_;
 };

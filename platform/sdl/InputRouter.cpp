@@ -62,7 +62,7 @@ InputRouter::Request InputRouter::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: return Request::Resized;
                 case SDL_WINDOWEVENT_EXPOSED: return Request::Redraw;
-                case SDL_WINDOWEVENT_CLOSE: return Request::Quit;
+                case SDL_WINDOWEVENT_CLOSE: return Request::CloseAsked;
                 default: return Request::None;
             }
             updateLifecycle();
@@ -124,7 +124,8 @@ InputRouter::Request InputRouter::handle(const SDL_Event& e) {
             if (down) keysDown_.insert(k);
             else if (!keysDown_.erase(k)) break;
             bool back = k == SDLK_ESCAPE || k == SDLK_AC_BACK;
-            d.dispatchKey(back ? engine::KeyCode::Back : engine::KeyCode::Other, down);
+            bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+            d.dispatchKey(back ? engine::KeyCode::Back : enter ? engine::KeyCode::Return : engine::KeyCode::Other, down);
             break;
         }
         default: break;

@@ -16,7 +16,8 @@ namespace playroom::desktop {
 
 class InputRouter {
 public:
-    enum class Request { None, Quit, ToggleFullscreen, Resized, Redraw };
+    // Quit: the system asks (a signal, the session ending); CloseAsked: the window's close button.
+    enum class Request { None, Quit, CloseAsked, ToggleFullscreen, Resized, Redraw };
 
     explicit InputRouter(engine::Application& app) : app_(app) {}
 

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
+
+#include "engine/DurableFile.h"
+#include "engine/FileUtils.h"
 
 namespace playroom::desktop {
 
@@ -49,7 +52,8 @@ std::string picturesDir(const Env& env) {
     if (config.empty() || config[0] != '/') config = home + "/.config";
     // Lines look like XDG_PICTURES_DIR="$HOME/Pictures"; only $HOME-relative
     // or absolute paths are allowed there.
-    std::ifstream f(config + "/user-dirs.dirs");
+    auto bytes = engine::FileUtils::readFile(config + "/user-dirs.dirs", engine::FileKind::Settings);
+    std::istringstream f(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
     for (std::string line; std::getline(f, line);) {
         const std::string key = "XDG_PICTURES_DIR=\"";
         if (line.compare(0, key.size(), key) != 0) continue;
@@ -95,6 +99,27 @@ bool makeDirectories(const std::string& path, std::string& error, unsigned mode)
     return true;
 }
 
+bool usableDirectory(const std::string& path, std::string& error) {
+    if (!makeDirectories(path, error)) return false;
+    std::string probe = path + "/.playroom-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::string sessionDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string base = runtime && runtime[0] == '/' && isDirectory(runtime) ? runtime : "/tmp";
+    std::string dir = base + "/playroom-XXXXXX";
+    if (!::mkdtemp(dir.data())) return {};
+    return dir;
+}
+
 std::string executableDir() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -105,49 +130,30 @@ std::string executableDir() {
 }
 
 CopyResult copyToNewFile(const std::string& src, const std::string& dst, std::string& error) {
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        error = src + ": " + std::strerror(errno);
+    std::string why;
+    auto bytes = engine::FileUtils::readFile(src, engine::FileKind::Picture, &why);
+    if (!bytes) {
+        error = src + ": cannot be read (" + why + ")";
         return CopyResult::Failed;
     }
-    int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        int e = errno;
-        error = dst + ": " + std::strerror(e);
-        ::close(in);
-        return e == EEXIST ? CopyResult::TargetExists : CopyResult::Failed;
+    // Never written under its own name: the copy is complete before it has one.
+    switch (engine::writeNewFile(dst, bytes->data(), bytes->size(), error)) {
+        case engine::NewFileResult::Written: return CopyResult::Copied;
+        case engine::NewFileResult::Exists: return CopyResult::TargetExists;
+        case engine::NewFileResult::Failed: break;
     }
-    bool ok = true;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = src + ": " + std::strerror(errno);
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                error = dst + ": " + std::strerror(errno);
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
-    }
-    if (::close(out) != 0 && ok) {
-        error = dst + ": " + std::strerror(errno);
-        ok = false;
-    }
-    ::close(in);
-    // A half-written picture is worse than none.
-    if (!ok) ::unlink(dst.c_str());
-    return ok ? CopyResult::Copied : CopyResult::Failed;
+    return CopyResult::Failed;
+}
+
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf)) return path;
+    std::string base(buf);
+    std::string rel = path;
+    while (rel.compare(0, 2, "./") == 0) rel.erase(0, 2);
+    if (rel == ".") return base;
+    return (base == "/" ? "" : base) + "/" + rel;
 }
 
 }  // namespace playroom::desktop

@@ -23,11 +23,20 @@ bool isDirectory(const std::string& path);
 bool isFile(const std::string& path);
 // mkdir -p, new folders with `mode`; false with the reason.
 bool makeDirectories(const std::string& path, std::string& error, unsigned mode = 0755);
+// mkdir -p, then a file can be made in it; false with the reason.
+bool usableDirectory(const std::string& path, std::string& error);
+// A fresh private folder for this run (under $XDG_RUNTIME_DIR, else /tmp); empty if none can be made.
+std::string sessionDirectory();
 // The directory of the running binary.
 std::string executableDir();
 
 enum class CopyResult { Copied, TargetExists, Failed };
-// Copies src to a file that must not exist yet (never overwrites); the reason on failure.
+// Copies src to a file that must not exist yet (never overwrites); the copy
+// gets its name only once it is complete on the disk. The reason on failure.
 CopyResult copyToNewFile(const std::string& src, const std::string& dst, std::string& error);
+
+// `path` made absolute against the current directory, so that no program it
+// is handed to can read it as an option.
+std::string absolutePath(const std::string& path);
 
 }  // namespace playroom::desktop

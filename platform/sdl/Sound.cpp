@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace playroom::desktop {
@@ -30,6 +31,9 @@ void initLibrary() {
     (void)once;
 }
 
+// The game's longest tune lasts well under a minute.
+constexpr size_t kMaxSoundSeconds = 5 * 60;
+
 long long fileSize(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
@@ -38,6 +42,8 @@ long long fileSize(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& error) {
+    // A device or a huge file behind the name is never handed to the decoder.
+    if (!engine::FileUtils::checkFile(path, engine::FileKind::Sound, &error)) return nullptr;
     initLibrary();
     int err = MPG123_OK;
     Handle mh;
@@ -78,6 +84,11 @@ std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& error
         if (got > 0) {
             const auto* s = reinterpret_cast<const int16_t*>(buf);
             pcm->samples.insert(pcm->samples.end(), s, s + got / sizeof(int16_t));
+            // A few kilobytes of a low-rate stream can decode to hours: sounds are short.
+            if (pcm->samples.size() > static_cast<size_t>(rate) * static_cast<size_t>(channels) * kMaxSoundSeconds) {
+                error = "longer than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
+                return nullptr;
+            }
         }
         if (r == MPG123_DONE) break;
         if (r == MPG123_NEW_FORMAT) {

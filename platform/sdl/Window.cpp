@@ -23,6 +23,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 #include "platform/sdl/InputRouter.h"
 #ifdef PLAYROOM_HAVE_GL
 #include "platform/gl/GlRenderer.h"
@@ -39,9 +40,11 @@ using GetStringFn = const unsigned char* (*)(unsigned int);
 constexpr unsigned int kGlVersion = 0x1F02, kGlRenderer = 0x1F01;
 
 void setIcon(SDL_Window* w, const std::string& shareDir) {
-    auto data = engine::FileUtils::readFile(shareDir + "/playroom.png");
-    if (!data) return;
+    auto data = engine::FileUtils::readFile(shareDir + "/playroom.png", engine::FileKind::Picture);
     int iw = 0, ih = 0, n = 0;
+    if (!data || !stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &iw, &ih, &n) ||
+        !engine::TextureCache::pictureFits(iw, ih))
+        return;
     unsigned char* px = stbi_load_from_memory(data->data(), static_cast<int>(data->size()), &iw, &ih, &n, 4);
     if (!px) return;
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px, iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32)) {
@@ -98,6 +101,8 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Playroom");
+    // The close button asks first; only a signal or the session's end quits at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -168,6 +173,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     setIcon(window_, shareDir);
     updateSizes();
+    presenter_.init(window_);
 
     auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
     auto str = [&](unsigned int name) {
@@ -180,7 +186,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &s);
     const char* video = SDL_GetCurrentVideoDriver();
     glInfo_ = std::string(video ? video : "?") + ", " + str(kGlVersion) + " on " + str(kGlRenderer) + engine::format(", alpha %d depth %d stencil %d, vsync %s", a, d,
-                                                                            s, vsync_ ? "on" : "off");
+                                                                            s, vsync_ ? "on" : "off") + "; " + presenter_.description();
     return true;
 }
 
@@ -210,6 +216,11 @@ engine::Renderer* Window::createRenderer(std::string& error) {
     resizeRenderer_ = [gl](int w, int h) { gl->setDrawableSize(w, h); };
     // The window shows a frame only when one was drawn: unchanged frames cost nothing.
     gl->setFrameSkipping(true);
+    // Only the changed part is drawn and shown where the platform allows it.
+    if (presenter_.mode() != Presenter::Mode::Swap) {
+        gl->setDamageDrawing([this] { return presenter_.bufferAge(); });
+        damage_ = &gl->lastDamage();
+    }
     renderer_ = gl;
     return gl;
 #else
@@ -232,38 +243,12 @@ void Window::toggleFullscreen() {
         engine::logError("desktop: cannot change full screen: %s", SDL_GetError());
 }
 
-bool Window::askToLeave() {
-    // No is the default for both Return and Escape: a child mashing keys stays in the game.
-    const SDL_MessageBoxButtonData buttons[] = {
-        {0, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-    };
-    // The game's own colours (cream, navy, sun yellow) where the platform draws the box itself.
-    const SDL_MessageBoxColorScheme colours{{
-        {0xFF, 0xF6, 0xE0},  // background
-        {0x2B, 0x2D, 0x42},  // text
-        {0x2B, 0x2D, 0x42},  // button border
-        {0xFF, 0xD2, 0x3F},  // button background
-        {0xFF, 0x9F, 0x1C},  // button selected
-    }};
-    SDL_MessageBoxData box{};
-    box.colorScheme = &colours;
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window_;
-    box.title = "Playroom";
-    box.message = "Leave Playroom?";
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::logError("desktop: cannot ask whether to leave: %s", SDL_GetError());
-        return false;
-    }
-    engine::log("desktop: leave? %s", chosen == 1 ? "yes" : "no");
-    return chosen == 1;
+void Window::present() {
+    if (damage_) presenter_.present(*damage_, presentAll_);
+    else SDL_GL_SwapWindow(window_);
+    presentAll_ = false;
+    if (presenter_.wantsWholeFrame()) engine::Director::getInstance()->markDirty();
 }
-
-void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
                      const std::function<void(const SDL_Event&)>& other, engine::Application& app) {
@@ -282,10 +267,17 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
     double idleFor = -1;  // >= 0: the loop waited for input, planning to move on by this much
     bool quit = false, redraw = false;
     SDL_Event e;
-    while (!quit) {
+    while (!quit && !quit_) {
         auto onEvent = [&](const SDL_Event& ev) {
             switch (input.handle(ev)) {
                 case InputRouter::Request::Quit: quit = true; break;
+                case InputRouter::Request::CloseAsked:
+                    // Closed from a task bar while minimised: the question must be seen to be answered.
+                    SDL_RestoreWindow(window_);
+                    SDL_RaiseWindow(window_);
+                    if (onClose_) onClose_();
+                    else quit = true;
+                    break;
                 case InputRouter::Request::ToggleFullscreen: toggleFullscreen(); break;
                 case InputRouter::Request::Resized: {
                     updateSizes();
@@ -296,12 +288,12 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
                         v->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
                     if (resizeRenderer_) resizeRenderer_(pixelW_, pixelH_);
                     director->markDirty();
-                    redraw = true;
+                    presentAll_ = redraw = true;
                     break;
                 }
                 case InputRouter::Request::Redraw:
                     director->markDirty();
-                    redraw = true;
+                    presentAll_ = redraw = true;
                     break;
                 case InputRouter::Request::None:
                     if (other) other(ev);
@@ -313,7 +305,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         // `firstOnly` it returns after the first batch of events. True if any came.
         auto waitUntil = [&](Clock::time_point until, bool firstOnly) {
             bool any = false;
-            while (!quit && !leaveQuestion_) {
+            while (!quit && !quit_) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
                 if (left <= 0) {
                     // Under a millisecond to go: too short to wait on events for.
@@ -331,15 +323,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         // In the background nothing animates: sleep until something happens.
         if (input.inBackground() && SDL_WaitEventTimeout(&e, 100)) onEvent(e);
         while (SDL_PollEvent(&e)) onEvent(e);
-        if (quit) break;
-
-        if (leaveQuestion_) {
-            leaveQuestion_ = false;
-            if (askToLeave()) break;
-            last = Clock::now();  // the dialog's time is not game time
-            next = last + frame;
-            continue;
-        }
+        if (quit || quit_) break;
 
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -370,7 +354,7 @@ void Window::runLoop(const std::function<void(double dt)>& step, const std::func
         redraw = false;
 
         // How long the game has nothing to do but wait for input.
-        double quiet = animating ? director->secondsToNextFrameWork() : 0;
+        double quiet = animating && !presenter_.wantsWholeFrame() ? director->secondsToNextFrameWork() : 0;
         if (input.inBackground()) {
             next = Clock::now() + frame;
         } else if (quiet > kFrameSeconds * 1.5) {

@@ -1,11 +1,13 @@
-// The game window: SDL2 with a GL ES 2.0 context, the frame loop at 60 Hz,
-// full screen on F11 and the leave-the-game question.
+// The game window: SDL2 with a GL ES 2.0 context, the frame loop at 60 Hz
+// and full screen on F11. Its close button asks the game (the game's own
+// leave question); the loop ends when asked to quit.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "engine/Application.h"
+#include "platform/sdl/Present.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -61,8 +63,10 @@ public:
     // Events the loop has no use for go to `other`.
     void runLoop(const std::function<void(double dt)>& step, const std::function<void()>& afterShow,
                  const std::function<void(const SDL_Event&)>& other, engine::Application& app);
-    // The exit confirmation, shown between two frames (the caller goes on at once).
-    void requestLeaveQuestion() { leaveQuestion_ = true; }
+    // What the close button does (the leave question); without one it quits.
+    void setCloseHandler(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+    // Ends the loop after the current frame.
+    void requestQuit() { quit_ = true; }
 
     int pixelWidth() const { return pixelW_; }
     int pixelHeight() const { return pixelH_; }
@@ -70,7 +74,6 @@ public:
     bool isFullscreen() const;
 
 private:
-    bool askToLeave();
     void toggleFullscreen();
     void updateSizes();
     void present();
@@ -78,11 +81,15 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlVideo_ = false;
-    bool leaveQuestion_ = false;
+    bool quit_ = false;
+    std::function<void()> onClose_;
     bool vsync_ = false;
     int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
     std::string glInfo_;
     engine::Renderer* renderer_ = nullptr;
+    Presenter presenter_;
+    const engine::Damage* damage_ = nullptr;  // what the renderer's last frame changed
+    bool presentAll_ = true;                  // the window was uncovered or resized
     std::function<void(int, int)> resizeRenderer_;
 };
 

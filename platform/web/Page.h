@@ -13,8 +13,9 @@ public:
     virtual ~Page() = default;
     // Shows the about page over the game, with a button back to it.
     virtual void openAboutPage() = 0;
-    // Shows the in-page "leave the game?" question; the game waits meanwhile.
-    virtual void askToLeave() = 0;
+    // The child chose to leave (the game's own question): the goodbye card,
+    // and back to the page before where there is one.
+    virtual void leave() = 0;
     // Offers a file of the in-memory file system as a download named `name`.
     virtual void download(const std::string& path, const std::string& name) = 0;
     // The browser's share sheet for the file where it has one, else a download.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "app/LeaveQuestion.h"
 #include "engine/Log.h"
 
 namespace playroom::web {
@@ -37,7 +38,8 @@ bool WebHost::callStaticVoid(const std::string& method) {
     }
     if (method == "FinishApp") {
         engine::trace("host", method);
-        page_.askToLeave();
+        // The same question as on the desktop, in the game; the page only says goodbye.
+        playroom::askToLeave([this] { page_.leave(); });
         return true;
     }
     if (method == "SaveImageToAlbum") {

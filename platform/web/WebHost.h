@@ -1,6 +1,6 @@
 // The host services in a browser: no advertisements, the about page over
-// the game instead of a store, the leave-the-game question as an in-page
-// dialog, and the drawing downloaded (saved) or handed to the share sheet.
+// the game instead of a store, the game's own leave question (the page says
+// goodbye), and the drawing downloaded (saved) or handed to the share sheet.
 #pragma once
 
 #include <ctime>

@@ -96,7 +96,9 @@ void WebInput::key(bool down, const std::string& code) {
         return;
     }
     bool back = code == "Escape" || code == "BrowserBack";
-    EventDispatcher::get().dispatchKey(back ? engine::KeyCode::Back : engine::KeyCode::Other, down);
+    bool enter = code == "Enter" || code == "NumpadEnter";
+    EventDispatcher::get().dispatchKey(back ? engine::KeyCode::Back : enter ? engine::KeyCode::Return : engine::KeyCode::Other,
+                                       down);
 }
 
 void WebInput::backGesture() {

@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -29,7 +30,16 @@
 // ---- the page's side (shell/page.js defines PlayroomPage) -------------------
 // clang-format off
 EM_JS(void, pr_page_about, (), { PlayroomPage.openAbout(); });
-EM_JS(void, pr_page_ask_leave, (), { PlayroomPage.askToLeave(); });
+EM_JS(void, pr_page_leave, (), { PlayroomPage.leave(); });
+// The data folder lives in the browser's IndexedDB, so kept paintings outlive the page.
+EM_JS(void, pr_data_mount, (const char* dir), {
+    var path = UTF8ToString(dir);
+    FS.mount(IDBFS, {}, path);
+    FS.syncfs(true, function(e) { if (e) console.warn('playroom: kept paintings not read: ' + e); });
+});
+EM_JS(void, pr_data_store, (), {
+    FS.syncfs(false, function(e) { if (e) console.warn('playroom: kept paintings not stored: ' + e); });
+});
 EM_JS(void, pr_page_download, (const char* path, const char* name),
       { PlayroomPage.download(UTF8ToString(path), UTF8ToString(name)); });
 EM_JS(void, pr_page_share, (const char* path, const char* name),
@@ -60,7 +70,7 @@ constexpr double kMaxPixelRatio = 2.0;
 class BrowserPage : public Page {
 public:
     void openAboutPage() override { pr_page_about(); }
-    void askToLeave() override { pr_page_ask_leave(); }
+    void leave() override { pr_page_leave(); }
     void download(const std::string& path, const std::string& name) override {
         pr_page_download(path.c_str(), name.c_str());
     }
@@ -95,7 +105,6 @@ struct Game {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int width = 0, height = 0;
     double last = 0;
-    bool dialogOpen = false;
     bool firstFrame = true;
 };
 Game* game = nullptr;
@@ -131,14 +140,23 @@ void fitCanvas() {
     Director::getInstance()->markDirty();
 }
 
+// Copies the data folder to the browser's storage when a file there changed.
+void storeData() {
+    static uint64_t stored = 0;
+    uint64_t now = durableChanges();
+    if (now == stored) return;
+    stored = now;
+    pr_data_store();
+}
+
 void frame() {
     double now = emscripten_get_now();
     // A stall (a busy tab, a slow decode) must not fast-forward the game.
     double dt = std::clamp((now - game->last) / 1000.0, 0.0, 0.1);
     game->last = now;
-    if (game->dialogOpen) return;  // the question's time is not game time
     game->mixer.update();
     Director::getInstance()->mainLoop(static_cast<float>(dt));
+    storeData();
     if (game->firstFrame) {
         game->firstFrame = false;
         log("web: first frame %.0f ms after the page opened", now);
@@ -180,6 +198,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     game->input->setAway(WebInput::Hidden, e->hidden != 0);
+    storeData();  // a hidden page may never come back: what the background hook kept is stored now
     return EM_FALSE;
 }
 
@@ -198,7 +217,8 @@ bool createContext(const GLContextAttrs& a, std::string& error) {
     attrs.stencil = a.stencil > 0;
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
-    attrs.preserveDrawingBuffer = EM_FALSE;
+    // The canvas keeps the last frame, so a frame draws only what changed in it.
+    attrs.preserveDrawingBuffer = EM_TRUE;
     game->context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (game->context <= 0) {
         error = "this browser gives no WebGL context";
@@ -229,9 +249,9 @@ void registerEvents() {
 int run() {
     game = new Game();  // lives as long as the page
     FileUtils::setAssetDir(kAssetDir);
-    // The page's own in-memory folder for the drawing's snapshot; the host
-    // hands it on as a download, so it need not outlive the page.
+    // The snapshot (handed on as a download) and the kept paintings.
     ::mkdir(kDataDir, 0755);
+    pr_data_mount(kDataDir);
     FileUtils::setWritableDir(kDataDir);
     Random::seed((static_cast<uint64_t>(emscripten_random() * 4294967296.0) << 32) ^
                  static_cast<uint64_t>(emscripten_get_now() * 1000.0));
@@ -255,6 +275,10 @@ int run() {
         std::fprintf(stderr, "playroom: cannot draw with WebGL: %s\n", game->renderer->error().c_str());
         return 1;
     }
+    // An unchanged frame draws nothing (the page shows the last one), a
+    // changed one only its changed part: the kept buffer is always the last frame.
+    game->renderer->setFrameSkipping(true);
+    game->renderer->setDamageDrawing([] { return 1; });
     log("web: canvas %dx%d pixels, WebGL 1", game->width, game->height);
 
     Audio::setBackend(&game->mixer);
@@ -285,15 +309,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void playroom_set_away(int reason, int on) {
     if (!playroom::web::game || !playroom::web::game->input) return;
     playroom::web::game->input->setAway(static_cast<playroom::web::WebInput::Away>(reason), on != 0);
+    playroom::web::storeData();
 }
 
 EMSCRIPTEN_KEEPALIVE void playroom_back() {
-    if (playroom::web::game && playroom::web::game->input && !playroom::web::game->dialogOpen)
+    if (playroom::web::game && playroom::web::game->input)
         playroom::web::game->input->backGesture();
-}
-
-EMSCRIPTEN_KEEPALIVE void playroom_dialog(int open) {
-    if (playroom::web::game) playroom::web::game->dialogOpen = open != 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void playroom_log(const char* text) { engine::logText(text ? text : ""); }

@@ -1,18 +1,24 @@
 #include "screens/drawing/Draw_Page.h"
 
+#include <map>
+
 #include "app/HostHelper.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
 #include "engine/ScrollView.h"
+#include "screens/drawing/PaintingStore.h"
 #include "screens/drawing/Stroke.h"
 
 using namespace engine;
 using playroom::fitX;
 using playroom::fitY;
+using playroom::drawing::PaintingStore;
 
 PLAYROOM_REGISTER_SCREEN(Draw_Page)
 
@@ -21,6 +27,14 @@ constexpr int kPencilTagBase = 100;
 constexpr int kPencilColourTag = 500;
 constexpr int kPencilListTag = 1001;
 constexpr const char* kSnapshotFile = "Image_Save.png";
+constexpr int kBadgeZ = 30;  // above the pencil list
+
+// What was last saved to the album from each picture: the same painting
+// saved again adds no new file. Set when a save starts, so quick taps count once.
+std::map<int, uint64_t>& savedPrints() {
+    static std::map<int, uint64_t> m;
+    return m;
+}
 
 enum SideButton { kHome = 1, kClear, kShare, kEraser, kSave };
 }  // namespace
@@ -47,6 +61,9 @@ bool Draw_Page::initContent() {
     surface = RenderTarget::create(static_cast<int>(ts.width), static_cast<int>(ts.height));
     surface->setPosition(centre);
     addChild(surface, 0);
+    // The painting left here last time comes back.
+    std::vector<uint8_t> kept = PaintingStore::load(sublevel, surface->getPixelWidth(), surface->getPixelHeight());
+    if (!kept.empty()) surface->setPixels(kept);
     picture = addSprite(format("Coloring_Images_%d.png", sublevel), centre, fitX(), fitY(), 0);
     background = addSprite("Color_Background.png", centre, fitX(), fitY(), 0);
     pencilPanel = addSprite("Penchil_Pennel.png", {964.26f, 389.99f}, fitX(), fitY(), 0);
@@ -127,6 +144,7 @@ void Draw_Page::paint(Touch* touch) {
         surface->draw(dab);
     }
     surface->end();
+    kept = false;
 }
 
 void Draw_Page::touchEnded(Touch*) {
@@ -145,38 +163,113 @@ void Draw_Page::pressSideButton(int k) {
             eraser = false;
             colourNo = 0;
             surface->clear(0, 0, 0, 0);
+            // A cleared page stays blank next time.
+            PaintingStore::forget(sublevel);
+            kept = true;
             break;
-        case kShare:
-            if (writeSnapshot()) HostHelper::shareImage();
-            break;
-        case kSave:
-            if (writeSnapshot()) HostHelper::saveImageToCameraRoll();
-            break;
+        case kShare: writeSnapshot([] { HostHelper::shareImage(); }, false); break;
+        case kSave: saveToAlbum(); break;
         case kHome: playroom::goToScreen("Color_Level", 0.7f); break;
     }
 }
 
-bool Draw_Page::writeSnapshot() {
+uint64_t Draw_Page::paintingPrint() const {
+    // FNV-1a over the painting's pixels.
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : surface->pixels()) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+void Draw_Page::saveToAlbum() {
+    uint64_t print = paintingPrint();
+    auto it = savedPrints().find(sublevel);
+    if (it != savedPrints().end() && it->second == print) {
+        log("the drawing is saved already");
+        showSaveResult(true);
+        return;
+    }
+    savedPrints()[sublevel] = print;
+    writeSnapshot([] { HostHelper::saveImageToCameraRoll(); }, true);
+}
+
+void Draw_Page::writeSnapshot(std::function<void()> thenAskHost, bool showSaved) {
     Size win = Director::getInstance()->getWinSize();
     // The saved picture has the screen's design size on any window.
-    RenderTarget* shot = RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height), 1);
+    int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+    RenderTarget* shot = RenderTarget::create(w, h, 1);
     shot->setPosition(win.width / 2, win.height / 2);
     shot->begin();
-    // The pencils are for the child's hand, not for the picture.
+    // The pencils are for the child's hand, not for the picture; a button
+    // caught in its press pulse and the last answer are not the picture either.
     pencilList->setVisible(false);
+    if (saveBadge) saveBadge->setVisible(false);
+    Vec2 scales[5];
+    for (int k = 0; k < 5; ++k) {
+        scales[k] = {sideButtons[k]->getScaleX(), sideButtons[k]->getScaleY()};
+        sideButtons[k]->setScale(1, 1);
+    }
     shot->draw(this);
+    for (int k = 0; k < 5; ++k) sideButtons[k]->setScale(scales[k].x, scales[k].y);
+    if (saveBadge) saveBadge->setVisible(true);
     pencilList->setVisible(true);
     shot->end();
 
-    // The target writes a temporary file beside the snapshot and renames it
-    // over the old one, so the host never reads a half-written picture.
-    if (!shot->saveToFile(kSnapshotFile)) {
-        log("Snapshot not written: cannot write %s in %s; the host is not asked", kSnapshotFile,
-            FileUtils::writableDir().c_str());
-        return false;
-    }
-    return true;
+    // Encoding and writing wait on the disk: the worker does them, the page
+    // paints on, and the host hears of the file once it is whole.
+    std::string path = FileUtils::writableDir() + "/" + kSnapshotFile;
+    retain();
+    BackgroundWork::post([this, px = shot->pixels(), w, h, path, thenAskHost = std::move(thenAskHost),
+                          showSaved]() -> BackgroundWork::Completion {
+        std::string error;
+        std::vector<uint8_t> png = encodePng(px.data(), w, h);
+        bool ok = !png.empty() && writeFileReplacing(path, png.data(), png.size(), error);
+        return [this, ok, error, thenAskHost, showSaved] {
+            finishSnapshot(ok, error, thenAskHost, showSaved);
+            release();
+        };
+    });
 }
+
+void Draw_Page::finishSnapshot(bool ok, const std::string& error, const std::function<void()>& thenAskHost,
+                               bool showSaved) {
+    if (!ok) {
+        log("Snapshot not written: cannot write %s in %s; the host is not asked (%s)", kSnapshotFile,
+            FileUtils::writableDir().c_str(), error.c_str());
+        if (showSaved) savedPrints().erase(sublevel);
+        if (isRunning()) showSaveResult(false);
+        return;
+    }
+    // Asked even when the child has left the page meanwhile: the drawing was meant to be saved.
+    thenAskHost();
+    if (showSaved && isRunning()) showSaveResult(true);
+}
+
+void Draw_Page::showSaveResult(bool saved) {
+    if (saveBadge) saveBadge->removeFromParent();
+    Size win = Director::getInstance()->getWinSize();
+    saveBadge = addSprite(saved ? "Saved_Badge.png" : "Save_Refused.png", {win.width / 2, win.height / 2}, 0, 0,
+                          kBadgeZ);
+    Sprite* badge = saveBadge;
+    saveBadge->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.8f),
+                                          FadeTo::create(0.3f, 0), CallFunc::create([this, badge] {
+                                              if (saveBadge == badge) saveBadge = nullptr;
+                                          }),
+                                          RemoveSelf::create()));
+    Audio::playEffect(saved ? "Save_Done.mp3" : "Save_Refused.mp3");
+}
+
+void Draw_Page::keepPainting() {
+    if (kept) return;
+    kept = true;
+    PaintingStore::keep(sublevel, surface->pixels(), surface->getPixelWidth(), surface->getPixelHeight());
+}
+
+void Draw_Page::onExit() {
+    keepPainting();
+    Screen::onExit();
+}
+
+void Draw_Page::appGoesAway() { keepPainting(); }
 
 void Draw_Page::keyReleased(KeyCode key) {
     if (key == KeyCode::Back) leaveByBackKey("Color_Level");

@@ -3,6 +3,8 @@
 // eraser, save). Paint lies under the picture's lines.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/Screen.h"
@@ -30,14 +32,25 @@ protected:
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
     void keyReleased(engine::KeyCode key) override;
+    // Leaving by any road (home, back key, the game closing) keeps the painting.
+    void onExit() override;
+    void appGoesAway() override;
 
 private:
     Draw_Page() = default;
     void addPencilList();
     void paint(engine::Touch* touch);
     void pressSideButton(int k);
-    // Writes "Image_Save.png" completely; false (with one log line) if it could not.
-    bool writeSnapshot();
+    // Draws the snapshot now and has "Image_Save.png" written on the
+    // worker; `thenAskHost` runs once the file is complete. A file that
+    // cannot be written is logged and refused on the page, the host is not asked.
+    void writeSnapshot(std::function<void()> thenAskHost, bool showSaved);
+    void finishSnapshot(bool ok, const std::string& error, const std::function<void()>& thenAskHost, bool showSaved);
+    void saveToAlbum();
+    void keepPainting();
+    // The short picture-only answer to a save: a tick, or a no when the file could not be written.
+    void showSaveResult(bool saved);
+    uint64_t paintingPrint() const;
 
     engine::Sprite* background = nullptr;
     engine::Sprite* pencilPanel = nullptr;
@@ -50,4 +63,6 @@ private:
     std::vector<engine::Button*> pencils;
     std::vector<engine::Color3B> colours;
     int colourNo = 0;
+    engine::Sprite* saveBadge = nullptr;
+    bool kept = true;  // nothing painted since the painting was loaded, kept or cleared
 };

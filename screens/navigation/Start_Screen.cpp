@@ -65,7 +65,7 @@ bool Start_Screen::touchBegan(Touch*) {
 void Start_Screen::touchEnded(Touch*) {
     logPoint(touchPoint);
     // Only the release counts: a drag that ends on the button opens the chooser.
-    if (playButton->getBoundingBox().containsPoint(touchPoint))
+    if (hitsButton(playButton, touchPoint))
         pressCornerButton(playButton, [this] { goto_Start(); });
 }
 

@@ -104,7 +104,9 @@ const Family kPictures[] = {
     {"tablate_Main.png", 0, 0}, {"Coloring_Images_%d.png", 1, 10}, {"Color_Background.png", 0, 0},
     {"Penchil_Pennel.png", 0, 0}, {"Velmira_Penchil_Top.png", 0, 0}, {"Velmira_Penchil_Color.png", 0, 0},
     {"Side_Btn_%d.png", 1, 5}, {"Brush_2.png", 0, 0}, {"Magic_%d.png", 1, 10}, {"Brush_1.png", 0, 0},
-    {"magic_wand.png", 0, 0},
+    {"magic_wand.png", 0, 0}, {"Saved_Badge.png", 0, 0}, {"Save_Refused.png", 0, 0},
+    // the leave question (app/LeaveQuestion)
+    {"Leave_Shade.png", 0, 0}, {"Leave_Card.png", 0, 0}, {"Leave_Yes.png", 0, 0}, {"Leave_Dot.png", 0, 0},
 };
 
 const Family kSounds[] = {
@@ -114,7 +116,7 @@ const Family kSounds[] = {
     {"Drum_Key_%d.mp3", 1, 7}, {"Piano_%d.mp3", 1, 10}, {"KeyMusic_%d.mp3", 9, 11}, {"Xilofon_Key_%d.mp3", 1, 6},
     {"Flute_%d.mp3", 1, 6}, {"gitar_key_sound_%d.mp3", 1, 3}, {"Guitarr_Key_%d.mp3", 1, 6},
     {"Put_Image.mp3", 0, 0}, {"Sound_1.mp3", 0, 0}, {"effect_clap.mp3", 0, 0}, {"touch_sound.mp3", 0, 0},
-    {"dianti2.mp3", 0, 0},
+    {"dianti2.mp3", 0, 0}, {"Save_Done.mp3", 0, 0}, {"Save_Refused.mp3", 0, 0},
 };
 
 const Family kOther[] = {{"MyFont_1.TTF", 0, 0}, {"changedone.plist", 0, 0}, {"Toolcomplite.plist", 0, 0}};
@@ -170,14 +172,25 @@ TEST(AssetManifest, PackagedFolderIsFlat) {
 }
 
 TEST(AssetManifest, Every2xPictureIsTwiceIts1xPicture) {
-    // the 2x set is laid out at the 1x size: any other size would move or scale what is drawn from it
+    // the 2x set is laid out at the 1x size: any other size would move or scale
+    // what is drawn from it; a picture whose 2x would be over the side limit has none
     std::vector<std::string> all = expand(kPictures);
     for (const auto& n : puzzlePieces()) all.push_back(n);
+    bool someDoubled = false, someSingle = false;
     for (const auto& n : all) {
         Size one = sizeOf(n), two = sizeOf("2x/" + n);
-        EXPECT_TRUE(one.w > 0 && two.w == 2 * one.w && two.h == 2 * one.h)
-            << n << ": " << one.w << "x" << one.h << " at 1x, " << two.w << "x" << two.h << " at 2x";
+        ASSERT_GT(one.w, 0) << n;
+        if (2 * one.w <= PLAYROOM_2X_MAX_SIDE && 2 * one.h <= PLAYROOM_2X_MAX_SIDE) {
+            EXPECT_TRUE(two.w == 2 * one.w && two.h == 2 * one.h)
+                << n << ": " << one.w << "x" << one.h << " at 1x, " << two.w << "x" << two.h << " at 2x";
+            someDoubled = true;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path("2x/" + n))) << n << " is " << one.w << "x" << one.h << " at 1x";
+            someSingle = true;
+        }
     }
+    EXPECT_TRUE(someDoubled);
+    EXPECT_TRUE(someSingle) << "the window-filling skies are over the limit at 2x";
 }
 
 TEST(AssetManifest, PicturesArePngAndSoundsAreMp3) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "platform/sdl/Paths.h"
+#include "tests/reliability/ReliabilityTest.h"
 #include "tests/support/Playroom.h"
 
 extern char** environ;
@@ -26,7 +28,8 @@ namespace {
 
 struct GameRun {
     int status = -1;  // exit code, or 128 + signal
-    std::string log;  // the log file in the state directory
+    long maxRssKb = 0;  // peak resident size
+    std::string log;    // the log file in the state directory
     std::string err, out;
 };
 
@@ -67,8 +70,9 @@ GameRun runDesktop(const std::vector<std::string>& args, std::vector<std::string
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;
     bool exited = false;
+    rusage use{};
     while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
+        if (::wait4(pid, &status, WNOHANG, &use) == pid) {
             exited = true;
             break;
         }
@@ -77,18 +81,17 @@ GameRun runDesktop(const std::vector<std::string>& args, std::vector<std::string
     }
     if (!exited) {
         ::kill(pid, SIGTERM);
-        ::waitpid(pid, &status, 0);
+        ::wait4(pid, &status, 0, &use);
     }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.maxRssKb = use.ru_maxrss;
     r.log = testsupport::readFile(logPath);
     r.err = testsupport::readFile(dir + "/stderr.txt");
     r.out = testsupport::readFile(dir + "/stdout.txt");
     return r;
 }
 
-const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
-                                             // Mesa's own allocations are not ours to account for.
-                                             "ASAN_OPTIONS=detect_leaks=0"};
+const std::vector<std::string> kOffscreen = testsupport::withLeakCheck({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk"});
 
 TEST(DesktopRun, TheWindowedGameLaunchesPlaysAndEndsCleanly) {
     std::string dir = testsupport::tempDir();
@@ -121,8 +124,7 @@ TEST(DesktopRun, TheWindowedGameLaunchesPlaysAndEndsCleanly) {
 
 TEST(DesktopRun, WithoutAnAudioDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     std::string dir = testsupport::tempDir();
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=none-such",
-                                    "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> env = testsupport::withLeakCheck({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=none-such"});
     GameRun r = runDesktop({"--assets", testsupport::assetDir(), "--data-dir", dir}, env, "log desktop: first frame",
                        dir);
     EXPECT_EQ(r.status, 0) << r.log;
@@ -136,6 +138,39 @@ TEST(DesktopRun, WithoutAnAudioDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+TEST(DesktopRun, ADataDirectoryThatCannotBeMadeLeavesTheGamePlayable) {
+    std::string dir = testsupport::tempDir();
+    std::string file = dir + "/plain-file";
+    std::ofstream(file) << "x";
+    GameRun r = runDesktop({"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, kOffscreen,
+                           "scene Start_Screen", dir);
+    EXPECT_EQ(r.status, 0) << r.log;
+    const std::string says = "log desktop: cannot use the data directory " + file + "/sub";
+    size_t at = r.log.find(says);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("cannot use the data directory", at + says.size()), std::string::npos) << "said once";
+    EXPECT_NE(r.log.find("paintings are kept only until the game closes, in /"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("scene Start_Screen"), std::string::npos);
+}
+
+TEST(DesktopRun, APictureDeclaringSixteenThousandSquaredIsRefusedAndTheGameStaysSmall) {
+    // The windowed game once grew to 17.8 GB on such a 1 MB file.
+    reliability::BrokenAssets assets({{"Velmira_Bg.png", reliability::Breakage::Kind::Replace, 0, -1,
+                                       reliability::blankPng(16000, 16000)}});
+    std::string dir = testsupport::tempDir();
+    std::vector<std::string> env = kOffscreen;
+    env.push_back("SDL_DISKAUDIOFILE=" + dir + "/audio.raw");
+    GameRun r = runDesktop({"--assets", assets.dir(), "--data-dir", dir}, env, "scene Start_Screen", dir, 30);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("log asset Velmira_Bg.png: picture too large (16000 x 16000"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("scene Start_Screen"), std::string::npos) << "the game goes on\n" << r.log;
+    EXPECT_LT(r.maxRssKb, 400L * 1024) << "peak resident size " << r.maxRssKb / 1024 << " MB";
+    RecordProperty("max_rss_kb", std::to_string(r.maxRssKb));
+    std::printf("desktop game with a 16000 x 16000 picture: peak resident size %.1f MB\n",
+                static_cast<double>(r.maxRssKb) / 1024.0);
+    reliability::removeTree(dir);
+}
+
 TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
     std::string dir = testsupport::tempDir();
     std::string file = dir + "/plain-file";
@@ -147,8 +182,10 @@ TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {
     } cases[] = {
         {{"--frobnicate"}, 2, "unknown option --frobnicate\nusage: playroom "},
         {{"--size", "big"}, 2, "--size wants WxH"},
+        {{"--size", "1024x768junk"}, 2, "--size wants WxH"},
+        {{"--seed", "-1"}, 2, "--seed wants a whole number from 0 to 18446744073709551615"},
+        {{"--seed", ""}, 2, "--seed wants a whole number"},
         {{"--assets", dir + "/none"}, 1, "asset directory not found"},
-        {{"--assets", testsupport::assetDir(), "--data-dir", file + "/sub"}, 1, "cannot use the data directory"},
     };
     for (const Case& c : cases) {
         GameRun r = runDesktop(c.args, kOffscreen, "", dir, 20);

@@ -29,13 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kScreenW = 1366, kScreenH = 768;
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 // A program started in the background with extra environment; ended (SIGTERM) with the object.
 struct Process {
     pid_t pid = 0;
@@ -137,7 +130,7 @@ protected:
     bool waitLog(const std::string& line, size_t from = 0, double seconds = 20) {
         auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
-            std::string l = slurp(log);
+            std::string l = testsupport::readFile(log);
             if (l.size() > from && l.find(line, from) != std::string::npos) return true;
             if (game && !game->running()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -203,7 +196,7 @@ TEST_F(DesktopShapes, TheWindowFitsTheLaptopScreenAndTheTitleStaysRoundInFullScr
     char number[32] = {};
     ssize_t n = ::read(fds[0], number, sizeof number - 1);
     ::close(fds[0]);
-    ASSERT_GT(n, 0) << "Xvfb did not start (scripts/setup.sh installs it): " << slurp(dir + "/xvfb.txt");
+    ASSERT_GT(n, 0) << "Xvfb did not start (scripts/setup.sh installs it): " << testsupport::readFile(dir + "/xvfb.txt");
     display = ":" + std::to_string(std::atoi(number));
 
     wm = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
@@ -216,16 +209,15 @@ TEST_F(DesktopShapes, TheWindowFitsTheLaptopScreenAndTheTitleStaysRoundInFullScr
 
     game = std::make_unique<Process>(
         std::vector<std::string>{PLAYROOM_BINARY, "--assets", testsupport::assetDir(), "--data-dir", dir + "/data", "--verbose"},
-        std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                 "ASAN_OPTIONS=detect_leaks=0"},
+        testsupport::withLeakCheck({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}),
         log);
-    ASSERT_TRUE(waitLog("scene Start_Screen")) << slurp(log);
+    ASSERT_TRUE(waitLog("scene Start_Screen")) << testsupport::readFile(log);
     std::string win = x("xdotool search --name '^Playroom$'");
     win = win.substr(0, win.find('\n'));
     ASSERT_FALSE(win.empty()) << "no window titled Playroom";
 
     // 1. Inside the screen, frame and all, in the screen's own shape.
-    std::string l = slurp(log);
+    std::string l = testsupport::readFile(log);
     int launchW = static_cast<int>(numberAfter(l, "log desktop: window "));
     int launchH = static_cast<int>(numberAfter(l, "log desktop: window " + std::to_string(launchW) + "x"));
     Geometry g = geometry(win);
@@ -244,9 +236,9 @@ TEST_F(DesktopShapes, TheWindowFitsTheLaptopScreenAndTheTitleStaysRoundInFullScr
     EXPECT_NEAR(atLaunch.w / atLaunch.h, 1, 0.05);
 
     // 2. Full screen: the same proportions, larger.
-    size_t from = slurp(log).size();
+    size_t from = testsupport::readFile(log).size();
     x("xdotool key --window " + win + " F11");
-    ASSERT_TRUE(waitLog("log desktop: window resized to 1366x768", from)) << slurp(log).substr(from);
+    ASSERT_TRUE(waitLog("log desktop: window resized to 1366x768", from)) << testsupport::readFile(log).substr(from);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     g = geometry(win);
     Disc full = shootButton("2-fullscreen", g, launchW, launchH);
@@ -256,12 +248,12 @@ TEST_F(DesktopShapes, TheWindowFitsTheLaptopScreenAndTheTitleStaysRoundInFullScr
     EXPECT_GT(full.h, atLaunch.h);
 
     // 3. Back to a window, then dragged to 1200 x 500: round still, and a click on it opens the chooser.
-    from = slurp(log).size();
+    from = testsupport::readFile(log).size();
     x("xdotool key --window " + win + " F11");
-    ASSERT_TRUE(waitLog("log desktop: window resized to " + std::to_string(launchW), from)) << slurp(log).substr(from);
-    from = slurp(log).size();
+    ASSERT_TRUE(waitLog("log desktop: window resized to " + std::to_string(launchW), from)) << testsupport::readFile(log).substr(from);
+    from = testsupport::readFile(log).size();
     x("xdotool windowsize " + win + " 1200 500");
-    ASSERT_TRUE(waitLog("log desktop: window resized to 1200x500", from)) << slurp(log).substr(from);
+    ASSERT_TRUE(waitLog("log desktop: window resized to 1200x500", from)) << testsupport::readFile(log).substr(from);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     g = geometry(win);
     ASSERT_EQ(g.w, 1200);
@@ -270,10 +262,10 @@ TEST_F(DesktopShapes, TheWindowFitsTheLaptopScreenAndTheTitleStaysRoundInFullScr
     ASSERT_GT(low.h, 50);
     EXPECT_NEAR(low.w / low.h, 1, 0.05);
     EXPECT_NEAR(low.w / low.h, atLaunch.w / atLaunch.h, 0.03);
-    from = slurp(log).size();
+    from = testsupport::readFile(log).size();
     x("xdotool mousemove " + std::to_string(std::lround(low.cx)) + " " + std::to_string(std::lround(low.cy)) +
       " click 1");
-    EXPECT_TRUE(waitLog("scene Level_Screen fade 0.7", from, 10)) << slurp(log).substr(from);
+    EXPECT_TRUE(waitLog("scene Level_Screen fade 0.7", from, 10)) << testsupport::readFile(log).substr(from);
     EXPECT_EQ(game->end(), 0) << "SIGTERM ends the game cleanly";
 }
 

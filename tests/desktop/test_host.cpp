@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/Host.h"
 #include "app/HostHelper.h"
+#include "engine/BackgroundWork.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/Paths.h"
 #include "tests/support/Playroom.h"
@@ -105,6 +106,23 @@ TEST_F(DesktopHostTest, ShareOpensTheSnapshotAndSaysSoWhenThereIsNone) {
     EXPECT_EQ(openedArgs(), data + "/Image_Save.png\n");
 }
 
+TEST_F(DesktopHostTest, ARelativeDataDirectoryReachesTheOpenerAsAnAbsolutePath) {
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(root.c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(makeDirectories("-data", error)) << error;
+    write("-data/Image_Save.png", "png");
+    HostSetup s;
+    s.writableDir = "-data";  // as --data-dir -data would give it
+    s.opener = {root + "/opener.sh"};
+    DesktopHost h(std::move(s));
+    h.callStaticVoid("ShowShareDailog");
+    h.launcher().waitAll();
+    ASSERT_EQ(::chdir(before), 0);
+    EXPECT_EQ(testsupport::readFile(opened), root + "/-data/Image_Save.png\n") << "an opener would read -data/... as an option";
+}
+
 TEST_F(DesktopHostTest, SavingNeverOverwritesAnEarlierDrawing) {
     write(data + "/Image_Save.png", "first");
     std::string a = host->saveSnapshot();
@@ -128,6 +146,7 @@ TEST_F(DesktopHostTest, SavingNeverOverwritesAnEarlierDrawing) {
 
 TEST_F(DesktopHostTest, SaveFailuresAreLoggedAndCreateNothing) {
     EXPECT_TRUE(host->callStaticVoid("SaveImageToAlbum"));
+    engine::BackgroundWork::finishAll();  // the copy is made off the main thread
     EXPECT_TRUE(logged("nothing to save"));
     EXPECT_FALSE(isDirectory(pictures + "/Playroom")) << "no folder made for nothing";
 
@@ -145,6 +164,7 @@ TEST_F(DesktopHostTest, TheGamesHostCallsReachTheDesktop) {
     HostHelper::saveImageToCameraRoll();
     HostHelper::showFullScreenAd();
     HostHelper::MoreApps();
+    engine::BackgroundWork::finishAll();  // the copy is made off the main thread
     EXPECT_EQ(listDir(pictures + "/Playroom").size(), 1u);
     EXPECT_TRUE(logged("log ShareImage"));
     EXPECT_TRUE(logged("log ShowFullAd"));

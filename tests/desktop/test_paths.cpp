@@ -1,4 +1,6 @@
 // Where the desktop game reads and writes, and its command line.
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -56,6 +58,17 @@ TEST(DesktopPaths, PicturesFolderFromUserDirs) {
         if (c.file) std::ofstream(path) << c.file;
         EXPECT_EQ(picturesDir(fakeEnv({{"HOME", home}})), c.expect) << (c.file ? c.file : "(none)");
     }
+    // Not a settings file: an endless device, or one far larger than any (a
+    // hole after a valid line) is not read at all.
+    const std::string path = home + "/.config/user-dirs.dirs";
+    std::remove(path.c_str());
+    ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+    EXPECT_EQ(picturesDir(fakeEnv({{"HOME", home}})), home + "/Pictures");
+    std::remove(path.c_str());
+    std::ofstream(path) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    ASSERT_EQ(::truncate(path.c_str(), 1 << 30), 0);
+    EXPECT_EQ(picturesDir(fakeEnv({{"HOME", home}})), home + "/Pictures");
+    std::remove(path.c_str());
     std::string other = testsupport::tempDir();
     std::ofstream(other + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
     EXPECT_EQ(picturesDir(fakeEnv({{"HOME", home}, {"XDG_CONFIG_HOME", other}})), home + "/Fotos");
@@ -84,6 +97,37 @@ TEST(DesktopPaths, MakeDirectoriesAndCopyWithoutOverwriting) {
     EXPECT_EQ(copyToNewFile(root + "/src", root + "/nodir/copy", error), CopyResult::Failed);
 }
 
+TEST(DesktopPaths, PathsHandedToOtherProgramsAreAbsolute) {
+    char buf[4096];
+    ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
+    const std::string cwd = buf;
+    struct Case {
+        const char* given;
+        std::string absolute;
+    } cases[] = {
+        {"-data", cwd + "/-data"},  // an opener would read "-data/..." as an option
+        {"./-data/Image_Save.png", cwd + "/-data/Image_Save.png"},
+        {"data dir", cwd + "/data dir"},
+        {".", cwd},
+        {"/already/absolute", "/already/absolute"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(absolutePath(c.given), c.absolute) << c.given;
+}
+
+TEST(DesktopPaths, AUsableDirectoryTakesAFileAndASessionFolderIsFresh) {
+    std::string root = testsupport::tempDir(), error;
+    EXPECT_TRUE(usableDirectory(root + "/new/data", error)) << error;
+    std::ofstream(root + "/plain") << "x";
+    EXPECT_FALSE(usableDirectory(root + "/plain/sub", error));
+    EXPECT_NE(error.find("plain"), std::string::npos) << error;
+    std::string a = sessionDirectory(), b = sessionDirectory();
+    EXPECT_TRUE(isDirectory(a));
+    EXPECT_NE(a, b);
+    testsupport::removeTree(root);
+    ::rmdir(a.c_str());
+    ::rmdir(b.c_str());
+}
+
 TEST(DesktopOptions, CommandLine) {
     struct Case {
         std::vector<std::string> args;
@@ -97,6 +141,13 @@ TEST(DesktopOptions, CommandLine) {
         {{"--size", "1280x720x"}, false, 0, 0},
         {{"--assets"}, false, 0, 0},
         {{"--seed", "12a"}, false, 0, 0},
+        {{"--size", "1024x768junk"}, false, 0, 0},
+        {{"--size", "8193x768"}, false, 0, 0},
+        {{"--size", "8192x768"}, true, 8192, 768},
+        {{"--seed", "-1"}, false, 0, 0},
+        {{"--seed", ""}, false, 0, 0},
+        {{"--seed", "12345678901234567890123"}, false, 0, 0},
+        {{"--seed", "18446744073709551615"}, true, 0, 0},
         {{"--start", "Piano"}, false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,7 @@ if [ "${1:-}" != "--inside" ]; then
     mkdir -p "$out"
     out=$(readlink -f "$out")
     assets=${3:-}
-    for tool in xvfb-run xdotool xwininfo import sox; do
+    for tool in xvfb-run xdotool import sox; do
         command -v "$tool" >/dev/null || { echo "xvfb_walk: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
     done
     exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" --inside "$bin" "$out" "$assets"
@@ -84,19 +84,16 @@ wait_for 'scene Start_Screen' 6
 sleep 1.5
 shot 02-title
 
-# The back key on the title asks whether to leave; Escape answers no.
+# The back key on the title asks whether to leave (the game's own
+# question, drawn in its window); Escape again answers no.
 xdotool key --window "$win" Escape
+wait_for 'log leave\? asked' 5
 sleep 1
 shot 03-leave-question
-# The question is a window of its own (no window manager here to focus it).
-dialog=$(xwininfo -root -children | awk -v w="$(printf '0x%x' "$win")" '$2 == "\"Playroom\":" && $1 != w {print $1; exit}')
-[ -n "$dialog" ] || fail "no leave question shown"
-xdotool windowfocus --sync "$dialog" key Escape
+xdotool key --window "$win" Escape
+wait_for 'log leave\? no' 5
+kill -0 "$pid" 2>/dev/null || fail "answering no left the game"
 sleep 0.5
-grep -q 'leave? no' "$log" || fail "the leave question was not answered no"
-# A window manager would hand the focus back; here we do.
-xdotool windowfocus --sync "$win"
-sleep 0.3
 
 click 332 284  # the play button
 wait_for 'scene Level_Screen' 4

@@ -10,7 +10,11 @@
 
 #include <stb/stb_image.h>
 
+#include "app/GameState.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/RenderTarget.h"
+#include "screens/drawing/Draw_Page.h"
 
 namespace drawtest {
 
@@ -91,6 +95,13 @@ std::string line(float x1, float y1, float x2, float y2, int steps) {
                           static_cast<double>(x2), static_cast<double>(y2), steps);
 }
 
+std::string choosePencil(int n) {
+    // Pencil n's centre on screen while the list shows its top; the list starts at x 935.
+    return tap(935 + 44, 120.f + (1400.f - 65.f * static_cast<float>(n - 1)) - (1440.f - 550.f));
+}
+
+std::string pressSide(int k) { return tap(60, 610.f - 110.f * static_cast<float>(k - 1)); }
+
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -107,6 +118,32 @@ std::vector<std::string> listDir(const std::string& dir) {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+void ColouringPage::SetUp() {
+    EngineTest::SetUp();
+    sublevel = 2;
+    engine::Director::getInstance()->runWithScene(Draw_Page::createScene());
+    frames(1);
+    page = engine::Director::getInstance()->getRunningScene()->getChildren().at(0);
+    for (engine::Node* c : page->getChildren())
+        if (auto* rt = dynamic_cast<engine::RenderTarget*>(c)) surface = rt;
+    ASSERT_NE(surface, nullptr);
+}
+
+void ColouringPage::TearDown() {
+    EngineTest::TearDown();
+    sublevel = 0;
+}
+
+void ColouringPage::touch(engine::EventDispatcher::TouchPhase phase, float x, float y) {
+    engine::EventDispatcher::get().dispatchTouch(phase, 0, {x, 768 - y});
+}
+
+void ColouringPage::choosePencil(int n) {
+    float y = 120.f + (1400.f - 65.f * static_cast<float>(n - 1)) - 890.f;
+    touch(engine::EventDispatcher::TouchPhase::Began, 979, y);
+    touch(engine::EventDispatcher::TouchPhase::Ended, 979, y);
 }
 
 }  // namespace drawtest

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "tests/support/Playroom.h"
+
+namespace engine {
+class Node;
+class RenderTarget;
+}  // namespace engine
 
 namespace drawtest {
 
@@ -52,8 +58,23 @@ int colourDistance(Image::Px a, Image::Px b);
 // Script fragments in world design units.
 std::string tap(float x, float y);
 std::string line(float x1, float y1, float x2, float y2, int steps);
+// On the colouring page: a tap on pencil n (the list showing its top), on side button k (1 home .. 5 save).
+std::string choosePencil(int n);
+std::string pressSide(int k);
 
 bool fileExists(const std::string& path);
 std::vector<std::string> listDir(const std::string& dir);
+
+// The colouring page in process on picture 2, with its painting surface
+// and touches in world design units.
+class ColouringPage : public EngineTest {
+protected:
+    engine::Node* page = nullptr;
+    engine::RenderTarget* surface = nullptr;
+    void SetUp() override;
+    void TearDown() override;
+    void touch(engine::EventDispatcher::TouchPhase phase, float x, float y);
+    void choosePencil(int n);
+};
 
 }  // namespace drawtest

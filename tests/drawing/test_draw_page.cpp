@@ -16,15 +16,11 @@ using engine::format;
 namespace {
 
 constexpr const char* kScreen = "Draw_Page";
-// Side buttons at x 60, from the top: home, clear, share, eraser, save.
-constexpr float kSideX = 60;
-float sideY(int k) { return 610.f - 110.f * static_cast<float>(k - 1); }
 // Pencil n's centre on screen while the list shows its top.
-float pencilY(int n) { return 120.f + (1400.f - 65.f * static_cast<float>(n - 1)) - (1440.f - 550.f); }
 constexpr float kPencilX = 935 + 44;
 
-std::string choose(int n) { return tap(kPencilX, pencilY(n)); }
-std::string press(int k) { return tap(kSideX, sideY(k)); }
+std::string choose(int n) { return choosePencil(n); }
+std::string press(int k) { return pressSide(k); }
 
 
 // ---------------------------------------------------------------------------
@@ -262,18 +258,20 @@ TEST(DrawPageSnapshot, PressingShareTwiceOverwritesTheSameFile) {
     auto r = runScreen(kScreen, press(3) + "wait 0.5\n" + choose(4) + line(300, 300, 500, 300, 10) + press(3) + "wait 0.5\n", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("host", "ShowShareDailog"), 2u);
-    EXPECT_EQ(listDir(dir), std::vector<std::string>{"Image_Save.png"});
+    // Beside it, the painting kept for the next visit.
+    EXPECT_EQ(listDir(dir), (std::vector<std::string>{"Image_Save.png", "Painting_2.png"}));
     Image img = readPng(dir + "/Image_Save.png");
     ASSERT_TRUE(img.ok());
     EXPECT_LE(colourDistance(img.at(400, 300), {227, 5, 34, 255}), 2) << "the second snapshot replaced the first";
 }
 
 TEST(DrawPageSnapshot, AFailedWriteAsksTheHostForNothing) {
-    // The snapshot's name is taken by a directory, so it cannot be replaced;
-    // and a directory in the way of the temporary file stops the write itself.
+    // The snapshot's name is taken by a directory, so it cannot be replaced.
+    // (The temporary file has a fresh name each time; a failing write is
+    // covered where the writer is, with a failing disk.)
     struct Case {
         const char* blocked;
-    } cases[] = {{"Image_Save.png"}, {"Image_Save.png.part"}};
+    } cases[] = {{"Image_Save.png"}};
     for (const Case& c : cases) {
         std::string dir = testsupport::tempDir();
         ASSERT_EQ(::mkdir((dir + "/" + c.blocked).c_str(), 0755), 0);

@@ -7,40 +7,14 @@
 #include "engine/Event.h"
 #include "engine/RenderTarget.h"
 #include "screens/drawing/Draw_Page.h"
-#include "tests/support/Playroom.h"
+#include "tests/drawing/DrawingTest.h"
 
 using namespace engine;
 
 namespace {
 
-class DrawSurface : public EngineTest {
+class DrawSurface : public drawtest::ColouringPage {
 protected:
-    Node* page = nullptr;
-    RenderTarget* surface = nullptr;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        sublevel = 2;
-        Director::getInstance()->runWithScene(Draw_Page::createScene());
-        frames(1);
-        page = Director::getInstance()->getRunningScene()->getChildren().at(0);
-        for (Node* c : page->getChildren())
-            if (auto* rt = dynamic_cast<RenderTarget*>(c)) surface = rt;
-        ASSERT_NE(surface, nullptr);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        sublevel = 0;
-    }
-    static Vec2 view(float x, float y) { return {x, 768 - y}; }
-    void touch(EventDispatcher::TouchPhase phase, float x, float y) {
-        EventDispatcher::get().dispatchTouch(phase, 0, view(x, y));
-    }
-    void choosePencil(int n) {
-        float y = 120.f + (1400.f - 65.f * static_cast<float>(n - 1)) - 890.f;
-        touch(EventDispatcher::TouchPhase::Began, 979, y);
-        touch(EventDispatcher::TouchPhase::Ended, 979, y);
-    }
     // What a surface holds after Brush_2 dabs tinted `c` at the given points
     // of the tablet's own space.
     static std::vector<uint8_t> reference(const std::vector<Vec2>& dabs, Color3B c) {

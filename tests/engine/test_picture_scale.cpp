@@ -74,7 +74,7 @@ TEST_F(PictureScaleTest, APictureKeepsItsSizeAndGetsTwiceThePixelsOnA2xWindow) {
     EXPECT_NE(t->serial, serial) << "a frame showing it must be drawn again";
     // named first on the 2x window: the same 1x size
     Texture* fresh = TextureCache::get("Memory_Top.png");
-    auto one = FileUtils::readAsset("Memory_Top.png");
+    auto one = FileUtils::readAsset("Memory_Top.png", FileKind::Picture);
     int w1 = 0, h1 = 0;
     std::vector<uint8_t> px;
     ASSERT_TRUE(one && TextureCache::decode(*one, w1, h1, px));
@@ -88,41 +88,73 @@ TEST_F(PictureScaleTest, APictureKeepsItsSizeAndGetsTwiceThePixelsOnA2xWindow) {
     EXPECT_EQ(t->pixels().size(), static_cast<size_t>(w * h * 4));
 }
 
-TEST_F(PictureScaleTest, A2xPictureBeyondTheRenderersLimitIsDrawnFromIts1xFile) {
-    TextureCache::setMaxPictureSize(2048);
-    window(2048, 1536);
-    Texture* bg = TextureCache::get("Velmira_Bg.png");  // 2752 x 2048 at 2x
-    ASSERT_TRUE(bg->valid);
-    EXPECT_EQ(bg->file, "Velmira_Bg.png");
-    EXPECT_EQ(bg->texelWidth(), bg->width);
-    EXPECT_EQ(TextureCache::get("Home.png")->file, "2x/Home.png") << "the others still from the 2x set";
-}
-
-void writePng(const std::string& path, int w, int h) {
-    std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 200);
+void writePng(const std::string& path, int w, int h, uint8_t value = 200) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, value);
     ASSERT_TRUE(stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4));
 }
 
-TEST_F(PictureScaleTest, AMissingOrOdd2xFileFallsBackTo1x) {
+TEST_F(PictureScaleTest, A2xFileMissingOddOrTooLargeFallsBackTo1x) {
+    struct Case {
+        const char* name;
+        int w1, h1;  // the 1x file
+        int w2, h2;  // the 2x file (0: none)
+        int rendererMax;  // the largest side the renderer takes (0: any)
+        bool twice;
+    } cases[] = {
+        {"ScaleTest_Only1x.png", 10, 6, 0, 0, 0, false},
+        {"ScaleTest_Odd.png", 10, 6, 21, 12, 0, false},
+        {"ScaleTest_Both.png", 10, 6, 20, 12, 0, true},
+        {"ScaleTest_AtRenderer.png", 12, 6, 24, 12, 24, true},
+        {"ScaleTest_PastRenderer.png", 13, 6, 26, 12, 24, false},
+        // past the pixel budget on a side: refused from its header like any picture that large
+        {"ScaleTest_AtBudget.png", 2048, 1, 4096, 2, 0, true},
+        {"ScaleTest_PastBudget.png", 2049, 1, 4098, 2, 0, false},
+    };
     std::string dir = testsupport::tempDir();
     std::filesystem::create_directories(dir + "/2x");
-    writePng(dir + "/ScaleTest_Only1x.png", 10, 6);
-    writePng(dir + "/ScaleTest_Odd.png", 10, 6);
-    writePng(dir + "/2x/ScaleTest_Odd.png", 21, 12);
-    writePng(dir + "/ScaleTest_Both.png", 10, 6);
-    writePng(dir + "/2x/ScaleTest_Both.png", 20, 12);
+    for (const Case& c : cases) {
+        writePng(dir + "/" + c.name, c.w1, c.h1);
+        if (c.w2 > 0) writePng(dir + "/2x/" + c.name, c.w2, c.h2);
+    }
     FileUtils::setAssetDir(dir);
     window(2048, 1536);
-    for (const char* name : {"ScaleTest_Only1x.png", "ScaleTest_Odd.png", "ScaleTest_Both.png"}) {
-        SCOPED_TRACE(name);
-        Texture* t = TextureCache::get(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextureCache::setMaxPictureSize(c.rendererMax);
+        Texture* t = TextureCache::get(c.name);
         ASSERT_TRUE(t->valid);
-        EXPECT_EQ(t->width, 10);
-        EXPECT_EQ(t->height, 6);
-        const bool both = std::string(name) == "ScaleTest_Both.png";
-        EXPECT_EQ(t->texelWidth(), both ? 20 : 10);
+        EXPECT_EQ(t->width, c.w1);
+        EXPECT_EQ(t->height, c.h1);
+        EXPECT_EQ(t->file, c.twice ? std::string("2x/") + c.name : std::string(c.name));
+        EXPECT_EQ(t->texelWidth(), c.twice ? 2 * c.w1 : c.w1);
         EXPECT_EQ(t->pixels().size(), static_cast<size_t>(t->texelWidth() * t->texelHeight() * 4));
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PictureScaleTest, A2xPictureCountsItsOwnPixelsAndComesBackAt2xWhenDropped) {
+    std::string dir = testsupport::tempDir();
+    std::filesystem::create_directories(dir + "/2x");
+    writePng(dir + "/ScaleTest_Dropped.png", 10, 6, 90);
+    writePng(dir + "/2x/ScaleTest_Dropped.png", 20, 12, 170);
+    FileUtils::setAssetDir(dir);
+    window(2048, 1536);
+    // Pictures of earlier tests are dropped first, so only this one is counted.
+    TextureCache::endFrame(0);
+    TextureCache::endFrame(0);
+    Texture* t = TextureCache::get("ScaleTest_Dropped.png");
+    const size_t before = TextureCache::stats().decodedBytes;
+    const std::vector<uint8_t> first = t->pixels();
+    EXPECT_EQ(TextureCache::stats().decodedBytes - before, static_cast<size_t>(20 * 12 * 4)) << "the 2x pixels count";
+    EXPECT_EQ(first[0], (170 * 170 + 127) / 255) << "drawn from the 2x file (premultiplied)";
+    TextureCache::endFrame(0);  // drawn in this frame: kept
+    TextureCache::endFrame(0);  // not since: dropped
+    ASSERT_FALSE(t->decoded());
+    EXPECT_EQ(TextureCache::stats().decodedBytes, before);
+    EXPECT_EQ(t->pixels(), first) << "decoded again from the 2x file";
+    EXPECT_EQ(t->width, 10);
+    EXPECT_EQ(t->height, 6);
+    EXPECT_EQ(t->texelWidth(), 20);
     std::filesystem::remove_all(dir);
 }
 

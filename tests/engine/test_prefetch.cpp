@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Prefetch.h"
 #include "engine/Texture.h"
+#include "tests/reliability/ReliabilityTest.h"
 #include "tests/support/Playroom.h"
 
 using namespace engine;
@@ -28,7 +29,7 @@ TEST_F(PrefetchTest, APrefetchedPictureIsTheSameAsOneDecodedOnTheSpotAndHandedOv
         int w = 0, h = 0, w2 = 0, h2 = 0;
         std::vector<uint8_t> ahead, here;
         ASSERT_TRUE(takePrefetchedPicture(name, w, h, ahead));
-        auto bytes = FileUtils::readAsset(name);
+        auto bytes = FileUtils::readAsset(name, FileKind::Picture);
         ASSERT_TRUE(bytes && TextureCache::decode(*bytes, w2, h2, here));
         EXPECT_EQ(w, w2);
         EXPECT_EQ(h, h2);
@@ -44,6 +45,19 @@ TEST_F(PrefetchTest, WhatWasNotPrefetchedOrDoesNotDecodeIsLeftToTheCaller) {
     EXPECT_FALSE(takePrefetchedPicture("No_Such_Picture.png", w, h, px));
     EXPECT_FALSE(takePrefetchedPicture("Button_Clik.mp3", w, h, px));
     EXPECT_FALSE(takePrefetchedPicture("cloud.png", w, h, px));
+}
+
+TEST_F(PrefetchTest, APictureOverThePixelBudgetIsRefusedOnTheWorkerToo) {
+    // A whole picture stb_image would gladly decode into a gigabyte.
+    reliability::BrokenAssets assets({{"Huge.png", reliability::Breakage::Kind::Replace, 0, -1,
+                                       reliability::blankPng(16000, 16000)}});
+    FileUtils::setAssetDir(assets.dir());
+    prefetchPictures({"Huge.png"});
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    EXPECT_FALSE(takePrefetchedPicture("Huge.png", w, h, px));
+    EXPECT_TRUE(px.empty());
+    FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
 }
 
 TEST_F(PrefetchTest, ATextureTakesItsPrefetchedPixels) {

@@ -1,13 +1,25 @@
 #include "tests/reliability/ReliabilityTest.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <thread>
+#include <utility>
+
+extern char** environ;
 
 namespace reliability {
 
@@ -36,7 +48,17 @@ BrokenAssets::BrokenAssets(const std::vector<Breakage>& changes) : dir_(testsupp
             EXPECT_EQ(::symlink(from.c_str(), to.c_str()), 0) << to;
             continue;
         }
-        if (change->kind == Breakage::Kind::Remove) continue;
+        switch (change->kind) {
+            case Breakage::Kind::Remove: continue;
+            case Breakage::Kind::LinkTo: EXPECT_EQ(::symlink(change->content.c_str(), to.c_str()), 0) << to; continue;
+            case Breakage::Kind::Directory: EXPECT_EQ(::mkdir(to.c_str(), 0755), 0) << to; continue;
+            case Breakage::Kind::Pipe: EXPECT_EQ(::mkfifo(to.c_str(), 0644), 0) << to; continue;
+            case Breakage::Kind::Sparse:
+                std::ofstream(to).close();
+                EXPECT_EQ(::truncate(to.c_str(), change->keepBytes), 0) << to;
+                continue;
+            default: break;
+        }
         std::string bytes = change->content;
         if (change->kind == Breakage::Kind::Truncate) {
             std::ifstream in(from, std::ios::binary);
@@ -63,6 +85,130 @@ void removeTree(const std::string& dir) {
         else std::remove(p.c_str());
     }
     ::rmdir(dir.c_str());
+}
+
+namespace {
+uint32_t crc32Of(const std::string& bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xff] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void be32(std::string& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xff);
+}
+
+// A zlib stream of `n` zero bytes: one literal, then back-references of 258
+// bytes at distance 1 (13 bits each, fixed Huffman codes), so a gigabyte of
+// zeros takes a few MB and no compression library.
+std::string deflatedZeros(uint64_t n) {
+    std::string out = "\x78\x01";
+    uint64_t bits = 0;
+    int count = 0;
+    auto put = [&](uint32_t value, int len) {  // LSB first
+        bits |= static_cast<uint64_t>(value) << count;
+        count += len;
+        while (count >= 8) {
+            out += static_cast<char>(bits & 0xff);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    auto code = [&](uint32_t value, int len) {  // Huffman codes go MSB first
+        uint32_t r = 0;
+        for (int i = 0; i < len; ++i) r |= ((value >> i) & 1u) << (len - 1 - i);
+        put(r, len);
+    };
+    put(1, 1);  // the last block
+    put(1, 2);  // fixed codes
+    uint64_t left = n;
+    if (left > 0) {
+        code(0x30, 8);  // literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8);  // length 258 (code 285)
+        code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) code(0x30, 8);
+    code(0, 7);  // end of block
+    if (count > 0) put(0, 8 - count);
+    // Adler-32 of zeros: A stays 1, B grows by 1 a byte.
+    be32(out, static_cast<uint32_t>((n % 65521) << 16 | 1));
+    return out;
+}
+}  // namespace
+
+const std::string& blankPng(uint32_t w, uint32_t h) {
+    static std::map<std::pair<uint32_t, uint32_t>, std::string> made;
+    std::string& png = made[{w, h}];
+    if (!png.empty()) return png;
+    auto chunk = [&png](const char* type, const std::string& data) {
+        be32(png, static_cast<uint32_t>(data.size()));
+        std::string body = std::string(type, 4) + data;
+        png += body;
+        be32(png, crc32Of(body));
+    };
+    std::string ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    png = "\x89PNG\r\n\x1a\n";
+    chunk("IHDR", ihdr);
+    // Each row: filter byte 0 and transparent pixels, all zeros.
+    chunk("IDAT", deflatedZeros(static_cast<uint64_t>(h) * (1 + 4 * static_cast<uint64_t>(w))));
+    chunk("IEND", "");
+    return png;
+}
+
+MeasuredRun runMeasured(const std::vector<std::string>& args, const std::string& stdinPath, double seconds) {
+    std::string dir = testsupport::tempDir();
+    std::string outPath = dir + "/out.txt", errPath = dir + "/err.txt";
+    std::vector<std::string> argv{PLAYROOM_BINARY, "--headless"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, stdinPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    MeasuredRun r;
+    int rc = posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return r;
+    // A watchdog, not a measurement: a hang becomes a failure instead of a stuck suite.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    rusage use{};
+    for (;;) {
+        pid_t done = ::wait4(pid, &status, WNOHANG, &use);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            r.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &use);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    r.maxRssKb = use.ru_maxrss;
+    r.out = testsupport::readFile(outPath);
+    r.err = testsupport::readFile(errPath);
+    removeTree(dir);
+    return r;
 }
 
 std::vector<std::string> logLinesNaming(const testsupport::RunResult& r, const std::string& file) {

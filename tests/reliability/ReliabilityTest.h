@@ -2,6 +2,7 @@
 // real binary's log lines that name a file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@ namespace reliability {
 
 // What happens to one packaged file in a copy of the asset folder.
 struct Breakage {
-    enum class Kind { Remove, Truncate, Replace };
+    // LinkTo: a symbolic link to `content`; Directory, Pipe: one of these in
+    // the file's place; Sparse: a file of keepBytes that takes no disk space.
+    enum class Kind { Remove, Truncate, Replace, LinkTo, Directory, Pipe, Sparse };
     std::string file;
     Kind kind = Kind::Remove;
     double keep = 0.5;         // Truncate: the share of the file kept (0..1)
-    long keepBytes = -1;       // Truncate: bytes kept, when >= 0 (wins over `keep`)
-    std::string content;       // Replace: the new bytes
+    long keepBytes = -1;       // Truncate: bytes kept, when >= 0 (wins over `keep`); Sparse: the size
+    std::string content;       // Replace: the new bytes; LinkTo: the target
 };
 
 // A temporary asset folder: every packaged file linked in, the broken one
@@ -32,6 +35,21 @@ public:
 private:
     std::string dir_;
 };
+
+// A real PNG of w x h transparent pixels: a few KB to a MB however large it
+// declares itself (made once per size and process).
+const std::string& blankPng(uint32_t w, uint32_t h);
+
+// The real binary, headless, with its peak memory: killed (and reported as
+// timed out) if it runs longer than `seconds`.
+struct MeasuredRun {
+    int status = -1;
+    bool timedOut = false;
+    long maxRssKb = 0;
+    std::string out, err;
+};
+MeasuredRun runMeasured(const std::vector<std::string>& args, const std::string& stdinPath = "/dev/null",
+                        double seconds = 120);
 
 // The trace's log lines whose text names `file`.
 std::vector<std::string> logLinesNaming(const testsupport::RunResult& r, const std::string& file);

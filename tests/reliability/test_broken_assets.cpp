@@ -4,6 +4,7 @@
 // binary to the screen that uses it; the back key then proves the game goes on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -142,5 +143,51 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(i.param.screen) + "_" + (i.param.picture < 0 ? "minus" + std::to_string(-i.param.picture)
                                                                          : std::to_string(i.param.picture));
     });
+
+}  // namespace
+
+namespace {
+
+// The title's play button is the only way on from the title (its back key
+// asks to leave the game): a broken picture must never strand a child there.
+struct PlayButtonCase {
+    const char* name;
+    std::vector<Breakage> breakage;
+    float x, y;       // where the child taps
+    bool leadsOn;
+};
+
+class TitleWithBrokenPlayButton : public ::testing::TestWithParam<PlayButtonCase> {};
+
+void PrintTo(const PlayButtonCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(TitleWithBrokenPlayButton, StillLeadsToTheChooser) {
+    const PlayButtonCase& c = GetParam();
+    reliability::BrokenAssets assets(c.breakage);
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %.0f %.0f\n", static_cast<double>(c.x), static_cast<double>(c.y));
+    testsupport::RunResult r =
+        testsupport::run(std::string("wait 1\n") + tap + "wait 1.5\n", {"--assets", assets.dir(), "--start", "Start_Screen"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.has("scene", "Level_Screen fade 0.7"), c.leadsOn);
+    // (A picture cut short is found out only when drawn, which this run never does.)
+    if (!c.breakage.empty() && c.breakage[0].kind != Kind::Truncate) {
+        EXPECT_EQ(reliability::logLinesNaming(r, "Play_Butn.png").size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reliability, TitleWithBrokenPlayButton,
+    ::testing::Values(
+        // Nothing to see or aim at: a tap anywhere leads on.
+        PlayButtonCase{"MissingTapAnywhere", {{"Play_Butn.png", Kind::Remove}}, 900, 700, true},
+        PlayButtonCase{"MissingTapWhereItWas", {{"Play_Butn.png", Kind::Remove}}, 332, 284, true},
+        PlayButtonCase{"GarbageTapAnywhere", {{"Play_Butn.png", Kind::Replace, 0, -1, kGarbage}}, 100, 100, true},
+        // Its header is whole: the button keeps its size and its place stays tappable, as when it is drawn.
+        PlayButtonCase{"CutShortTapOnIt", {{"Play_Butn.png", Kind::Truncate, 0.5}}, 332, 284, true},
+        PlayButtonCase{"CutShortTapElsewhere", {{"Play_Butn.png", Kind::Truncate, 0.5}}, 900, 700, false},
+        PlayButtonCase{"WholeTapElsewhere", {}, 900, 700, false},
+        PlayButtonCase{"WholeTapOnIt", {}, 332, 284, true}),
+    [](const ::testing::TestParamInfo<PlayButtonCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

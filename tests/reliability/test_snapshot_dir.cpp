@@ -27,11 +27,6 @@ testsupport::RunResult paintAndSave(const std::string& dataDir) {
     return testsupport::run(kScript, {"--data-dir", dataDir, "--set", "sublevel=1", "--start", "Draw_Page"});
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 void expectCleanFailure(const testsupport::RunResult& r) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("log", "Snapshot not written"), 2u) << r.out.substr(0, 3000);
@@ -57,7 +52,7 @@ struct SmallDisk {
 TEST(SnapshotDirectory, WritableTakesTheSnapshotAndAsksTheHost) {
     std::string dir = testsupport::tempDir();
     testsupport::RunResult r = paintAndSave(dir);
-    std::string png = slurp(dir + "/Image_Save.png");
+    std::string png = testsupport::readFile(dir + "/Image_Save.png");
     reliability::removeTree(dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("log", "Snapshot not written"), 0u);
@@ -108,7 +103,7 @@ TEST(SnapshotDirectory, FullKeepsTheOlderSnapshotWhole) {
     }
     testsupport::RunResult r = paintAndSave(disk.dir);
     expectCleanFailure(r);
-    EXPECT_EQ(slurp(disk.dir + "/Image_Save.png"), old);
+    EXPECT_EQ(testsupport::readFile(disk.dir + "/Image_Save.png"), old);
     EXPECT_NE(::access((disk.dir + "/Image_Save.png.part").c_str(), F_OK), 0) << "a half-written file was left";
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -23,6 +24,23 @@ using rendertest::Backend;
 namespace {
 
 class FrameTest : public EngineTest {};
+
+// A 64 x 64 GL ES frame that node trees are drawn into.
+struct GlFrame {
+    std::string why;
+    std::unique_ptr<playroom::gl::Offscreen> ctx = playroom::gl::Offscreen::create(64, 64, why);
+    std::unique_ptr<playroom::gl::GlRenderer> r = ctx ? std::make_unique<playroom::gl::GlRenderer>(64, 64) : nullptr;
+    bool ok() {
+        if (r && !r->ok()) why = r->error();
+        return r && r->ok();
+    }
+    playroom::gl::FrameStats draw(Node* root) {
+        DrawList list;
+        collectNode(root, Affine{}, list);
+        r->drawList(list, 64, 64);
+        return r->lastFrame();
+    }
+};
 
 Node* grid(int n, const std::function<Texture*(int)>& tex, const std::function<BlendFunc(int)>& blend = nullptr) {
     Node* root = Node::create();
@@ -66,11 +84,8 @@ TEST_F(FrameTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
 }
 
 TEST_F(FrameTest, PicturesUploadOnceAndRenderTargetsAgainOnlyWhenChanged) {
-    std::string why;
-    auto ctx = playroom::gl::Offscreen::create(64, 64, why);
-    ASSERT_TRUE(ctx) << why;
-    playroom::gl::GlRenderer r(64, 64);
-    ASSERT_TRUE(r.ok()) << r.error();
+    GlFrame gl;
+    ASSERT_TRUE(gl.ok()) << gl.why;
     Node* root = Node::create();
     Sprite* shared = Sprite::create("Brush_2.png");  // by file name, from the texture cache
     ASSERT_GT(shared->getContentSize().width, 0) << "Brush_2.png missing";
@@ -84,22 +99,47 @@ TEST_F(FrameTest, PicturesUploadOnceAndRenderTargetsAgainOnlyWhenChanged) {
     rt->setPosition(50, 10);
     root->addChild(rt);
 
-    auto frame = [&] {
-        DrawList list;
-        collectNode(root, Affine{}, list);
-        r.drawList(list, 64, 64);
-        return r.lastFrame();
-    };
+    auto frame = [&] { return gl.draw(root); };
     EXPECT_EQ(frame().textureUploads, 2u);  // the brush and the target
     EXPECT_EQ(frame().textureUploads, 0u);
     rt->clear(1, 0, 0, 1);
     EXPECT_EQ(frame().textureUploads, 1u);
-    auto px = r.readPixels();
+    auto px = gl.r->readPixels();
     // The target's new red is on screen at its place.
     const uint8_t* p = &px[((64 - 1 - 10) * 64 + 50) * 4];
     EXPECT_EQ(p[0], 255);
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(frame().textureUploads, 0u);
+}
+
+TEST_F(FrameTest, APictureDroppedFromTheCacheIsDecodedAndUploadedAgainOnItsNextDraw) {
+    GlFrame gl;
+    ASSERT_TRUE(gl.ok()) << gl.why;
+    Node* root = Node::create();
+    Sprite* brush = Sprite::create("Brush_1.png");
+    ASSERT_GT(brush->getContentSize().width, 0) << "Brush_1.png missing";
+    const Size size = brush->getContentSize();
+    brush->setPosition(32, 32);
+    root->addChild(brush);
+    auto frame = [&] { return gl.draw(root).textureUploads; };
+    frame();
+    auto before = gl.r->readPixels();
+    Texture* tex = brush->getTexture();
+    // A change noted on the copy that goes: it must not make the new copy's upload a partial one.
+    const unsigned gen = tex->generation;
+    tex->noteChanged(0, 0, 1, 1);
+    TextureCache::endFrame(0);  // drawn in this frame: kept
+    ASSERT_TRUE(tex->decoded());
+    TextureCache::endFrame(0);  // not drawn since, over a budget of nothing: dropped
+    ASSERT_FALSE(tex->decoded());
+    int box[4];
+    EXPECT_FALSE(tex->changedSince(gen, box)) << "what changed in the dropped copy says nothing of the next one";
+    EXPECT_EQ(tex->rendererHandle, 0u) << "the renderer let its copy go";
+    EXPECT_EQ(brush->getContentSize().width, size.width) << "the sprite keeps its size for layout and hit tests";
+    EXPECT_EQ(brush->getContentSize().height, size.height);
+    EXPECT_EQ(frame(), 1u) << "decoded and uploaded again";
+    EXPECT_TRUE(tex->decoded());
+    EXPECT_EQ(gl.r->readPixels(), before) << "the first draw after the drop shows the same picture";
 }
 
 Scene* solidScene(Color4B colour) {
@@ -151,11 +191,6 @@ TEST_F(FrameTest, HalfwayThroughTheFadeTheScreenIsWhite) {
 
 // --- the headless runner ------------------------------------------------------
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 struct Png {
     int width = 0, height = 0;
 };
@@ -179,7 +214,7 @@ TEST(HeadlessScreenshot, WritesTheCurrentFrameAtTheWindowSize) {
         EXPECT_EQ(p.height, 480) << f;
     }
     // A real picture of the screen, not an empty frame.
-    auto bytes = slurp(a);
+    auto bytes = testsupport::readFile(a);
     std::vector<unsigned char> png(bytes.begin(), bytes.end());
     int w = 0, h = 0;
     std::vector<uint8_t> px;

@@ -1,7 +1,8 @@
 // Skipping unchanged frames changes no trace: long runs of the real binary
-// with every frame drawn through the GL renderer and with only changed
-// frames drawn (as the game window does) print the same trace, line for
-// line, as a run that draws nothing; and the skipping run did skip.
+// with every frame drawn through the GL renderer, with only changed frames
+// drawn and with only their changed part drawn (as the game window does)
+// print the same trace, line for line, as a run that draws nothing; and the
+// skipping runs did skip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,16 +91,21 @@ TEST(FrameSkipping, LongRunsPrintTheSameTraceWhicheverFramesAreDrawn) {
     };
     for (const LongRun& run : runs) {
         SCOPED_TRACE(run.what);
-        Drawn none, every, changed;
+        Drawn none, every, changed, damaged;
         auto plain = runDrawing("none", run.script, run.args, none);
         auto all = runDrawing("every", run.script, run.args, every);
         auto some = runDrawing("changed", run.script, run.args, changed);
+        auto part = runDrawing("damaged", run.script, run.args, damaged);
         ASSERT_EQ(plain.status, 0) << plain.err;
         ASSERT_EQ(all.status, 0) << all.err;
         ASSERT_EQ(some.status, 0) << some.err;
+        ASSERT_EQ(part.status, 0) << part.err;
         EXPECT_GT(plain.lines.size(), 20u);
         EXPECT_EQ(all.out, plain.out);
         EXPECT_EQ(some.out, plain.out);
+        EXPECT_EQ(part.out, plain.out);
+        EXPECT_EQ(damaged.drawn, changed.drawn);
+        EXPECT_EQ(damaged.skipped, changed.skipped);
         // Every frame really was drawn in one run, and in the other the unchanged ones were not.
         EXPECT_GT(every.drawn, 300);
         EXPECT_EQ(every.skipped, 0);

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <dirent.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/RenderTarget.h"
@@ -90,9 +93,15 @@ TEST_F(RenderTargetTest, ASavedPngReloadsWithTheSamePixels) {
     rt->draw(s);
     ASSERT_TRUE(rt->saveToFile("Image_Save.png"));
     std::string path = dir_ + "/Image_Save.png";
-    auto bytes = FileUtils::readFile(path);
+    auto bytes = FileUtils::readFile(path, FileKind::Picture);
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_FALSE(FileUtils::readFile(path + ".part").has_value()) << "no temporary file is left behind";
+    std::vector<std::string> left;
+    if (DIR* d = ::opendir(dir_.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.') left.push_back(e->d_name);
+        ::closedir(d);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"Image_Save.png"}) << "no temporary file is left behind";
 
     int w = 0, h = 0, comp = 0;
     unsigned char* straight = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp, 0);
@@ -123,7 +132,7 @@ TEST_F(RenderTargetTest, ASavedPngReloadsWithTheSamePixels) {
     // Saving again replaces the file whole.
     rt->clear(0, 0, 0, 0);
     ASSERT_TRUE(rt->saveToFile("Image_Save.png"));
-    auto cleared = FileUtils::readFile(path);
+    auto cleared = FileUtils::readFile(path, FileKind::Picture);
     ASSERT_TRUE(cleared.has_value());
     ASSERT_TRUE(TextureCache::decode(*cleared, dw, dh, again));
     EXPECT_TRUE(allZero(again));

@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "screens/drawing/PaintingStore.h"
 
 namespace testsupport {
 
@@ -132,6 +135,25 @@ std::string tempDir() {
     return d ? std::string(d) : std::string("/tmp");
 }
 
+void removeTree(const std::string& dir) {
+    if (dir.size() < 6 || dir.compare(0, 5, "/tmp/") != 0) return;  // only what tempDir() made
+    std::filesystem::remove_all(dir);
+}
+
+// Under ASan the leak check gates the desktop game too: system libraries'
+// known leaks are suppressed, and Mesa's driver stays loaded to the end so
+// what it holds is not taken for a leak (platform/sdl/lsan.supp).
+std::vector<std::string> withLeakCheck(std::vector<std::string> env) {
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back("ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0");
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PLAYROOM_SOURCE_DIR + "/platform/sdl/lsan.supp");
+#ifdef PLAYROOM_DRI_DRIVER
+    env.push_back(std::string("LD_PRELOAD=") + PLAYROOM_DRI_DRIVER);
+#endif
+#endif
+    return env;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
@@ -177,7 +199,12 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     bool hasAssets = false;
     for (auto& a : args)
         if (a == "--assets") hasAssets = true;
-    std::string cmd = shellQuote(PLAYROOM_BINARY) + " --headless";
+    // Headless screenshots draw with Mesa too: under ASan it needs the same
+    // leak-check setting as the desktop, or LeakSanitizer trips over the
+    // thread-local storage of the unloaded driver at exit.
+    std::string cmd;
+    for (const std::string& e : withLeakCheck({})) cmd += (cmd.empty() ? "env " : "") + shellQuote(e) + " ";
+    cmd += shellQuote(PLAYROOM_BINARY) + " --headless";
     if (!hasAssets) cmd += " --assets " + shellQuote(assetDir());
     for (auto& a : args) cmd += " " + shellQuote(a);
     cmd += " --script " + shellQuote(scriptPath) + " >" + shellQuote(outPath) + " 2>" + shellQuote(errPath);
@@ -232,6 +259,10 @@ void EngineTest::SetUp() {
     view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     Director::getInstance()->setOpenGLView(view);
     FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
+    // A folder of its own: what one test leaves behind (a kept painting) is not the next one's.
+    writableDir = testsupport::tempDir();
+    FileUtils::setWritableDir(writableDir);
+    playroom::drawing::PaintingStore::dropMemoryForTests();
     Random::seed(1);
     traceLines.clear();
     setTraceSink([this](double, const std::string& k, const std::string& d) { traceLines.push_back(k + " " + d); });
@@ -239,6 +270,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine::Director::getInstance()->reset();
+    engine::BackgroundWork::finishAll();
+    testsupport::removeTree(writableDir);
     engine::setTraceSink({});
 }
 

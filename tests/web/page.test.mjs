@@ -1,30 +1,25 @@
-// The page around the game as an installable web app: the first download
-// shown on the tap-to-play picture, and the manifest's id, maskable icon and
-// shortcut to the page for parents.
+// The page around the game: the game's own leave question answered there,
+// the about page over the game (from the chooser, F1, the back gesture), the
+// background hooks, leaving to the page before or to goodbye; and the page as
+// an installable web app: the first download shown on the tap-to-play
+// picture, the manifest's id, maskable icon and shortcut to the page for
+// parents.
 //
 //   make test-web       (builds build/web first)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { startServer } from '../../platform/web/serve.mjs';
-import { webDir, outDir, openBrowser, pause, shoot, assertNoErrors } from './support.mjs';
+import {
+  assertNoErrors, freshProfile, hold, openBrowser, outDir, pause, sceneLines, server, shoot, swipe, tap, tapToPlay,
+  waitTrace, watch, webDir,
+} from './support.mjs';
 
-let server;
-
-before(async () => {
-  assert.ok(existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir}: run make web`);
-  mkdirSync(outDir, { recursive: true });
-  server = await startServer(webDir, 0);
-});
-
-after(() => {
-  if (server) server.server.close();
-});
+// The door of the game's leave question.
+const DOOR = [652, 384];
 
 // A first visit: a profile of its own, with nothing cached.
-const freshBrowser = (viewport, name) => openBrowser(viewport, 1, mkdtempSync(path.join(tmpdir(), `playroom-${name}-`)));
+const freshBrowser = (viewport, name) => openBrowser(viewport, 1, freshProfile(name));
 
 test('a slow first visit fills the ring round the play button from the first paint, before any tap', async () => {
   const b = await freshBrowser({ width: 1024, height: 768 }, 'slow');
@@ -101,8 +96,7 @@ test('the web app\'s manifest: an id, a maskable icon, a shortcut to the page fo
 test('the 2x pictures are fetched only where the screen has the pixels for them, a 2x first visit within 25 MB',
   async (t) => {
     for (const ratio of [1, 2]) {
-      const b = await openBrowser({ width: 1024, height: 768 }, ratio,
-        mkdtempSync(path.join(tmpdir(), `playroom-ratio-${ratio}-`)));
+      const b = await openBrowser({ width: 1024, height: 768 }, ratio, freshProfile(`ratio-${ratio}`));
       try {
         server.stats.reset();
         await b.page.goto(`http://127.0.0.1:${server.port}/`);
@@ -127,3 +121,111 @@ test('the 2x pictures are fetched only where the screen has the pixels for them,
       }
     }
   });
+
+test('the leave question is the game\'s own; the about page and goodbye are the page\'s', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await tapToPlay(b);
+    await pause(300);
+    // The back key on the title screen asks, in the game. A tap on the door
+    // without holding it does not leave; Return, and Escape, say "keep playing".
+    let from = b.seen.trace.length;
+    for (const key of ['Enter', 'Escape']) {
+      const asked = b.seen.trace.length;
+      await b.page.keyboard.press('Escape');
+      await waitTrace(b, 'host', 'FinishApp', { from: asked });
+      await waitTrace(b, 'log', 'leave? asked', { from: asked });
+      await pause(400);
+      if (key === 'Enter') {
+        await shoot(b, 'web-leave-question.png');
+        await tap(b, ...DOOR);
+        await pause(1500);
+        assert.ok(!b.seen.trace.slice(asked).some((l) => l.details === 'leave? yes'), 'a tap on the door left');
+      }
+      await b.page.keyboard.press(key);
+      await waitTrace(b, 'log', 'leave? no', { from: asked });
+      await pause(300);
+    }
+    const asks = b.seen.trace.slice(from).filter((l) => l.kind === 'host').length;
+    assert.equal(asks, 2, 'the question\'s keys are not the game\'s');
+
+    // The activity chooser's last page opens the about page over the game.
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
+    await pause(1200);
+    for (let i = 0; i < 7; i++) {
+      await swipe(b, 600, 400, 500, 400);
+      await pause(450);
+    }
+    from = b.seen.trace.length;
+    await tap(b, 512, 400);
+    await waitTrace(b, 'host', 'moreApps', { from });
+    await b.page.waitForSelector('#about', { state: 'visible' });
+    await waitTrace(b, 'sound', 'pauseall', { from });  // covered: the background hook
+    const frame = b.page.frameLocator('#about iframe');
+    assert.equal(await frame.locator('h1').textContent(), 'Playroom');
+    await shoot(b, 'web-about.png');
+    // The browser's back gesture closes it again; the game is still there.
+    await b.page.evaluate(() => history.back());
+    await b.page.waitForSelector('#about', { state: 'hidden' });
+    await waitTrace(b, 'sound', 'resumeall', { from });
+    assert.equal(sceneLines(b, from).length, 0, 'no scene change');
+    // F1, the help key, opens it too, from wherever the game is; Escape closes it.
+    from = b.seen.trace.length;
+    await b.page.keyboard.press('F1');
+    await b.page.waitForSelector('#about', { state: 'visible' });
+    await b.page.keyboard.press('Escape');
+    await b.page.waitForSelector('#about', { state: 'hidden' });
+    assert.equal(sceneLines(b, from).length, 0, 'F1 and its Escape are not the game\'s keys');
+
+    // The page hidden (another app in front) and shown again: the background
+    // and foreground hooks. Headless Chromium is never hidden by itself, so
+    // the page's visibility is set as the browser would report it.
+    const setHidden = (hidden) => b.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    from = b.seen.trace.length;
+    await setHidden(true);
+    await waitTrace(b, 'sound', 'pauseall', { from });
+    await setHidden(false);
+    await waitTrace(b, 'sound', 'resumeall', { from });
+
+    // Back to the title, asked again, and left: back to the page before.
+    from = b.seen.trace.length;
+    await b.page.keyboard.press('Escape');
+    await waitTrace(b, 'scene', /^Start_Screen /, { from });
+    await pause(300);
+    await b.page.keyboard.press('Escape');
+    await waitTrace(b, 'log', 'leave? asked', { from });
+    await pause(300);
+    await hold(b, ...DOOR, 1400);
+    await waitTrace(b, 'log', 'leave? yes', { from });
+    await b.page.waitForURL('about:blank');
+    assertNoErrors(b);
+
+    // Opened in a tab of its own there is no page before: goodbye, and again.
+    await b.page.setContent(`<a id="go" target="_blank" href="http://127.0.0.1:${server.port}/">Playroom</a>`);
+    const [tab] = await Promise.all([b.context.waitForEvent('page'), b.page.click('#go')]);
+    const own = { ...b, page: tab, cdp: await b.context.newCDPSession(tab), seen: watch(tab) };
+    await tab.waitForSelector('#start', { state: 'visible' });
+    await tap(own, 512, 384);
+    await waitTrace(own, 'scene', 'Start_Screen cut', { timeout: 30000 });
+    await pause(300);
+    from = own.seen.trace.length;
+    await tab.keyboard.press('Escape');
+    await waitTrace(own, 'log', 'leave? asked', { from });
+    await pause(300);
+    await hold(own, ...DOOR, 1400);
+    await tab.waitForSelector('#bye', { state: 'visible' });
+    await shoot(own, 'web-goodbye.png', 15000);
+    from = own.seen.trace.length;
+    await tab.tap('#bye-again');
+    await waitTrace(own, 'sound', 'resumeall', { from });
+    assert.ok(await tab.locator('#bye').isHidden());
+    assertNoErrors(own);
+  } finally {
+    await b.context.close();
+  }
+});

@@ -6,11 +6,9 @@
 //   make test-web       (builds build/web first)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
+import { readFileSync } from 'node:fs';
 import {
-  assertNoErrors, css, openBrowser, pause, server, shoot, tap, tapToPlay, touches, waitTrace,
+  assertNoErrors, css, freshProfile, openBrowser, pause, server, shoot, tap, tapToPlay, touches, waitTrace,
 } from './support.mjs';
 
 // The title's play button in a screenshot (1 CSS pixel a pixel): from the
@@ -45,7 +43,7 @@ async function measureButton(b, file, x, y) {
 }
 
 test('a browser window resized after the launch keeps the picture\'s proportions, and a tap still lands', async () => {
-  const b = await openBrowser({ width: 1024, height: 768 }, 1, mkdtempSync(path.join(tmpdir(), 'playroom-resize-')));
+  const b = await openBrowser({ width: 1024, height: 768 }, 1, freshProfile('resize'));
   try {
     await tapToPlay(b);
     await pause(400);
@@ -92,8 +90,7 @@ test('a browser window resized after the launch keeps the picture\'s proportions
 
 test('the tap-to-play and turn-the-tablet pictures fit every screen shape without cutting the title off', async () => {
   const shapes = [[844, 390], [1024, 768], [1280, 800], [1080, 500], [390, 844], [768, 1024], [320, 568]];
-  const b = await openBrowser({ width: shapes[0][0], height: shapes[0][1] }, 1,
-    mkdtempSync(path.join(tmpdir(), 'playroom-shapes-')));
+  const b = await openBrowser({ width: shapes[0][0], height: shapes[0][1] }, 1, freshProfile('shapes'));
   try {
     await b.page.goto(`http://127.0.0.1:${server.port}/`);
     await b.page.waitForSelector('#start', { state: 'visible' });

@@ -35,17 +35,26 @@ const CHROMIUM_ARGS = ['--disable-gpu', '--use-angle=swiftshader', '--enable-uns
   '--no-first-run', '--disable-quic'];
 
 export let server, profile;
+const profiles = [];
+
+// A browser profile of its own (a first visit: nothing cached), removed
+// after the file's tests: each holds tens of megabytes of cache.
+export function freshProfile(name) {
+  const dir = mkdtempSync(path.join(tmpdir(), `playroom-${name}-`));
+  profiles.push(dir);
+  return dir;
+}
 
 before(async () => {
   assert.ok(existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir}: run make web`);
   mkdirSync(outDir, { recursive: true });
   server = await startServer(webDir, 0);
-  profile = mkdtempSync(path.join(tmpdir(), 'playroom-web-'));
+  profile = freshProfile('web');
 });
 
 after(() => {
   if (server) server.server.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
+  for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
 });
 
 // The console of a page: every line, the game's trace lines parsed, errors.
@@ -111,6 +120,12 @@ export async function tap(b, x, y) {
   const p = css(b, x, y);
   await touches(b, 'touchStart', [{ ...p, id: 1 }]);
   await pause(40);
+  await touches(b, 'touchEnd', []);
+}
+// A finger held down for `ms` milliseconds, then lifted.
+export async function hold(b, x, y, ms) {
+  await touches(b, 'touchStart', [{ ...css(b, x, y), id: 1 }]);
+  await pause(ms);
   await touches(b, 'touchEnd', []);
 }
 // A swipe in design units, in `steps` moves about a frame apart.

@@ -113,7 +113,7 @@ TEST(Plist, ReadsEveryPackagedDescriptionAsTheDesktopDoes) {
     }
     ASSERT_FALSE(names.empty()) << "no particle descriptions in " << testsupport::assetDir();
     for (const std::string& n : names) {
-        auto data = engine::FileUtils::readFile(testsupport::assetDir() + "/" + n);
+        auto data = engine::FileUtils::readFile(testsupport::assetDir() + "/" + n, engine::FileKind::Particles);
         ASSERT_TRUE(data) << n;
         Dict ours, theirs;
         ASSERT_TRUE(engine::readPlistDict(*data, ours)) << n;

@@ -8,6 +8,10 @@
 #include "app/HostHelper.h"
 #include "app/AppDelegate.h"
 #include "app/Host.h"
+#include "app/LeaveQuestion.h"
+#include "app/Navigation.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
 #include "platform/web/WebHost.h"
 #include "tests/support/Playroom.h"
 
@@ -19,7 +23,7 @@ class FakePage : public playroom::web::Page {
 public:
     std::vector<std::string> calls;
     void openAboutPage() override { calls.push_back("about"); }
-    void askToLeave() override { calls.push_back("ask"); }
+    void leave() override { calls.push_back("leave"); }
     void download(const std::string& path, const std::string& name) override {
         calls.push_back("download " + path + " as " + name);
     }
@@ -73,7 +77,7 @@ TEST_F(WebHostTest, EachHostMethodReachesThePageAndIsTraced) {
     } cases[] = {
         {HostHelper::showFullScreenAd, "showFullAd", "ShowFullAd", ""},  // never an advertisement
         {HostHelper::MoreApps, "moreApps", "MoreApps", "about"},
-        {AppDelegate::ExitPopUp, "FinishApp", "ExitPopUp", "ask"},
+        {AppDelegate::ExitPopUp, "FinishApp", "ExitPopUp", ""},  // the game asks; the page waits for the answer
         {HostHelper::saveImageToCameraRoll, "SaveImageToAlbum", "ShareImage", "download " + snap + " as " + name},
         {HostHelper::shareImage, "ShowShareDailog", "ShareImage", "share " + snap + " as " + name},
     };
@@ -84,6 +88,20 @@ TEST_F(WebHostTest, EachHostMethodReachesThePageAndIsTraced) {
         EXPECT_EQ(traceLines, (Lines{std::string("host ") + c.method, std::string("log ") + c.logLine})) << c.method;
         EXPECT_EQ(page.calls, c.page.empty() ? Lines{} : Lines{c.page}) << c.method;
     }
+}
+
+TEST_F(WebHostTest, TheLeaveQuestionIsTheGamesAndThePageSaysGoodbye) {
+    engine::Director::getInstance()->runWithScene(playroom::createScreenScene("Start_Screen"));
+    frames(2);
+    AppDelegate::ExitPopUp();
+    frames(15);
+    EXPECT_TRUE(playroom::isLeaveQuestionShown());
+    EXPECT_TRUE(page.calls.empty()) << "the page waits for the answer";
+    // The door held for a second and a bit.
+    engine::EventDispatcher::get().dispatchTouch(engine::EventDispatcher::TouchPhase::Began, 0, {652, 768 - 384});
+    wait(playroom::kLeaveHoldSeconds + 0.1);
+    EXPECT_EQ(page.calls, Lines{"leave"});
+    engine::EventDispatcher::get().dispatchTouch(engine::EventDispatcher::TouchPhase::Ended, 0, {652, 768 - 384});
 }
 
 TEST_F(WebHostTest, WithoutADrawingNothingIsDownloadedOrShared) {

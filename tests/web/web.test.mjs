@@ -1,19 +1,20 @@
 // The web build in headless Chromium with a touch screen: the first visit
-// (tap to play, the typical road to an instrument by touch, playing it), the
-// leave question, the about page, the browser's back gesture, a wide screen,
-// and a second visit without a network. The game's trace comes on the
-// console; a test reads it there.
+// (tap to play, the typical road to an instrument by touch, playing it, the
+// back key and the browser's back gesture, each file downloaded once), a wide
+// screen, a second visit without a network, the colouring page's picture
+// saved and its painting kept across a page load, the tablet held in
+// portrait, and the magic drawing. The game's trace comes on the console; a
+// test reads it there.
 //
 //   make test-web       (builds build/web first)
-//   PLAYROOM_WEB_DIR=... CHROMIUM=... node --test web.test.mjs shapes.test.mjs
+//   PLAYROOM_WEB_DIR=... CHROMIUM=... node --test web.test.mjs shapes.test.mjs page.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
-  assertNoErrors, css, openBrowser, openPictureActivity, outDir, pause, sceneLines, server, shoot, swipe, tap, tapToPlay,
-  touches, waitTrace, watch,
+  assertNoErrors, css, freshProfile, openBrowser, openPictureActivity, outDir, pause, server, shoot, swipe, tap,
+  tapToPlay, touches, waitTrace, webDir,
 } from './support.mjs';
 
 test('first visit: tap to play, the typical road to the piano by touch, and playing it', async (t) => {
@@ -120,6 +121,16 @@ test('first visit: tap to play, the typical road to the piano by touch, and play
       const cache = await caches.open(keys[0]);
       return (await cache.keys()).length >= 13;
     }, null, { timeout: 30000 });
+    // Every file came down once (the offline copy revalidates, it does not
+    // download again), the font among them, which the packed assets leave out.
+    const downloads = {};
+    for (const r of server.stats.requests.filter((q) => q.status === 200)) {
+      const file = r.url.split('?')[0];
+      downloads[file] = (downloads[file] || 0) + 1;
+    }
+    assert.deepEqual(Object.entries(downloads).filter(([, n]) => n > 1), [], 'files downloaded twice');
+    assert.equal(downloads['/MyFont_1.TTF'], 1, 'the font is fetched once');
+    assert.ok(!readFileSync(path.join(webDir, 'assets.js'), 'latin1').includes('MyFont_1'), 'the font is not packed');
     const byKind = {};
     for (const r of server.stats.requests) {
       const ext = path.extname(r.url.split('?')[0]) || '.html';
@@ -141,95 +152,8 @@ test('first visit: tap to play, the typical road to the piano by touch, and play
   }
 });
 
-test('the leave question, the about page and leaving are the page\'s own', async () => {
-  const b = await openBrowser({ width: 1024, height: 768 }, 1);
-  try {
-    await tapToPlay(b);
-    await pause(300);
-    // The back key on the title screen asks; Escape on the question is "keep playing".
-    let from = b.seen.trace.length;
-    await b.page.keyboard.press('Escape');
-    await waitTrace(b, 'host', 'FinishApp', { from });
-    await b.page.waitForSelector('#leave', { state: 'visible' });
-    await shoot(b, 'web-leave-question.png');
-    await b.page.keyboard.press('Escape');
-    await b.page.waitForSelector('#leave', { state: 'hidden' });
-    await waitTrace(b, 'log', 'web: leave? no', { from });
-    assert.equal(b.seen.trace.slice(from).filter((l) => l.kind === 'host').length, 1, 'the question\'s key is not the game\'s');
-
-    // The activity chooser's last page opens the about page over the game.
-    await tap(b, 332, 284);
-    await waitTrace(b, 'scene', 'Level_Screen fade 0.7', { from });
-    await pause(1200);
-    for (let i = 0; i < 7; i++) {
-      await swipe(b, 600, 400, 500, 400);
-      await pause(450);
-    }
-    from = b.seen.trace.length;
-    await tap(b, 512, 400);
-    await waitTrace(b, 'host', 'moreApps', { from });
-    await b.page.waitForSelector('#about', { state: 'visible' });
-    await waitTrace(b, 'sound', 'pauseall', { from });  // covered: the background hook
-    const frame = b.page.frameLocator('#about iframe');
-    assert.equal(await frame.locator('h1').textContent(), 'Playroom');
-    await shoot(b, 'web-about.png');
-    // The browser's back gesture closes it again; the game is still there.
-    await b.page.evaluate(() => history.back());
-    await b.page.waitForSelector('#about', { state: 'hidden' });
-    await waitTrace(b, 'sound', 'resumeall', { from });
-    assert.equal(sceneLines(b, from).length, 0, 'no scene change');
-
-    // The page hidden (another app in front) and shown again: the background
-    // and foreground hooks. Headless Chromium is never hidden by itself, so
-    // the page's visibility is set as the browser would report it.
-    const setHidden = (hidden) => b.page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    from = b.seen.trace.length;
-    await setHidden(true);
-    await waitTrace(b, 'sound', 'pauseall', { from });
-    await setHidden(false);
-    await waitTrace(b, 'sound', 'resumeall', { from });
-
-    // Back to the title, asked again, and left: back to the page before.
-    from = b.seen.trace.length;
-    await b.page.keyboard.press('Escape');
-    await waitTrace(b, 'scene', /^Start_Screen /, { from });
-    await pause(300);
-    await b.page.keyboard.press('Escape');
-    await b.page.waitForSelector('#leave', { state: 'visible' });
-    await b.page.tap('#leave-yes');
-    await waitTrace(b, 'log', 'web: leave? yes', { from });
-    await b.page.waitForURL('about:blank');
-    assertNoErrors(b);
-
-    // Opened in a tab of its own there is no page before: goodbye, and again.
-    await b.page.setContent(`<a id="go" target="_blank" href="http://127.0.0.1:${server.port}/">Playroom</a>`);
-    const [tab] = await Promise.all([b.context.waitForEvent('page'), b.page.click('#go')]);
-    const own = { ...b, page: tab, cdp: await b.context.newCDPSession(tab), seen: watch(tab) };
-    await tab.waitForSelector('#start', { state: 'visible' });
-    await tap(own, 512, 384);
-    await waitTrace(own, 'scene', 'Start_Screen cut', { timeout: 30000 });
-    await pause(300);
-    await tab.keyboard.press('Escape');
-    await tab.waitForSelector('#leave', { state: 'visible' });
-    await tab.tap('#leave-yes');
-    await tab.waitForSelector('#bye', { state: 'visible' });
-    await shoot(own, 'web-goodbye.png', 15000);
-    from = own.seen.trace.length;
-    await tab.tap('#bye-again');
-    await waitTrace(own, 'sound', 'resumeall', { from });
-    assert.ok(await tab.locator('#bye').isHidden());
-    assertNoErrors(own);
-  } finally {
-    await b.context.close();
-  }
-});
-
 test('a wide screen: exact fit across the page and the wide-screen rule as on a device', async () => {
-  const b = await openBrowser({ width: 1280, height: 720 }, 1, mkdtempSync(path.join(tmpdir(), 'playroom-wide-')));
+  const b = await openBrowser({ width: 1280, height: 720 }, 1, freshProfile('wide'));
   try {
     await tapToPlay(b);
     assert.ok(b.seen.trace.some((l) => l.kind === 'log' && l.details === '1280.000000 , 720.000000'));
@@ -263,7 +187,8 @@ test('a second visit without a network starts from the offline copy', async () =
   }
 });
 
-test('the colouring page\'s picture is downloaded when saved, and when shared where the browser has no share sheet', async () => {
+test('the colouring page: its picture downloaded when saved and when shared without a share sheet, its painting kept '
+  + 'across a page load', async () => {
   const b = await openBrowser({ width: 1024, height: 768 }, 1);
   try {
     await tapToPlay(b);
@@ -294,6 +219,22 @@ test('the colouring page\'s picture is downloaded when saved, and when shared wh
       assert.equal(bytes.readUInt32BE(20), 768, `${method}: height`);
       assert.ok(bytes.length > 5000, `${method}: a picture, not an empty image`);
     }
+    // Home keeps the painting in the browser's storage: the page opened
+    // again (a restart) finds it, and the picture shows it again.
+    const from = b.seen.trace.length;
+    await tap(b, 60, 610);
+    await waitTrace(b, 'scene', 'Color_Level fade 0.7', { from });
+    await pause(1000);
+    assertNoErrors(b);
+    b.seen.trace.length = 0;
+    await tapToPlay(b);
+    await openPictureActivity(b, 5, 'Color_Level', 'Draw_Page');
+    const kept = await b.page.evaluate(() => {
+      try { return Module.FS.stat('/data/Painting_1.png').size; } catch (e) { return 0; }
+    });
+    assert.ok(kept > 1000, `the painting is kept across page loads (${kept} bytes)`);
+    await pause(1200);
+    await shoot(b, 'web-colouring-reopened.png');
     assertNoErrors(b);
   } finally {
     await b.context.close();
@@ -301,7 +242,7 @@ test('the colouring page\'s picture is downloaded when saved, and when shared wh
 });
 
 test('held in portrait the game waits, and goes on when the tablet is turned', async () => {
-  const b = await openBrowser({ width: 768, height: 1024 }, 1, mkdtempSync(path.join(tmpdir(), 'playroom-turn-')));
+  const b = await openBrowser({ width: 768, height: 1024 }, 1, freshProfile('turn'));
   try {
     await b.page.goto(`http://127.0.0.1:${server.port}/`);
     await b.page.waitForSelector('#start', { state: 'visible' });
@@ -351,5 +292,64 @@ test('the magic drawing rubs away with sparkles from the page\'s own particle re
     assertNoErrors(b);
   } finally {
     await b.context.close();
+  }
+});
+
+// Every draw and clear the page's WebGL context makes, counted from the page's own side.
+const COUNT_GL_DRAWS = () => {
+  window.playroomGlCalls = 0;
+  for (const name of ['drawElements', 'drawArrays', 'clear']) {
+    const real = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) {
+      window.playroomGlCalls++;
+      return real.apply(this, args);
+    };
+  }
+};
+
+test('a page at rest draws nothing: the chooser and the colouring page for 3 s', async () => {
+  const b = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await b.page.addInitScript(COUNT_GL_DRAWS);
+    await tapToPlay(b);
+    const callsOver = async (ms) => {
+      const before = await b.page.evaluate(() => window.playroomGlCalls);
+      await pause(ms);
+      return (await b.page.evaluate(() => window.playroomGlCalls)) - before;
+    };
+    assert.ok(await callsOver(500) > 0, 'the title moves: its frames are drawn');
+    await tap(b, 332, 284);
+    await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
+    await pause(1500);
+    assert.equal(await callsOver(3000), 0, 'the chooser at rest');
+    // Still drawn when something changes: a swipe turns the chooser's page.
+    const from = b.seen.trace.length;
+    const swiped = callsOver(800);
+    await swipe(b, 600, 400, 500, 400);
+    assert.ok(await swiped > 0, 'a swipe is drawn');
+    await pause(450);
+    await tap(b, 512, 400);
+    await waitTrace(b, 'scene', /^\S+ fade 0.5$/, { from });
+  } finally {
+    await b.context.close();
+  }
+  const c = await openBrowser({ width: 1024, height: 768 }, 1);
+  try {
+    await c.page.addInitScript(COUNT_GL_DRAWS);
+    await tapToPlay(c);
+    await openPictureActivity(c, 5, 'Color_Level', 'Draw_Page');
+    await pause(1500);
+    const before = await c.page.evaluate(() => window.playroomGlCalls);
+    await pause(3000);
+    assert.equal(await c.page.evaluate(() => window.playroomGlCalls) - before, 0, 'the colouring page at rest');
+    // A stroke is drawn, and only where it went: the picture after it is whole.
+    await tap(c, 979, 630);
+    await pause(300);
+    await swipe(c, 300, 300, 700, 500, 20);
+    await pause(300);
+    await shoot(c, 'web-colouring-damaged.png');
+    assertNoErrors(c);
+  } finally {
+    await c.context.close();
   }
 });

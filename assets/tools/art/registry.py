@@ -4,7 +4,7 @@ import importlib
 from .paint import Painter
 
 PICTURES = {}
-MODULES = ["backgrounds", "hero", "ui", "learning", "instruments", "scenes"]
+MODULES = ["backgrounds", "hero", "ui", "learning", "instruments", "scenes", "answers"]
 
 
 def picture(name, group):

@@ -1,5 +1,5 @@
-// The page around the game: the tap-to-play picture, Web Audio, the leave
-// question, the about page, downloads and sharing, landscape, the back
+// The page around the game: the tap-to-play picture, Web Audio, the
+// goodbye card, the about page, downloads and sharing, landscape, the back
 // gesture and the offline copy. The game (playroom.js) calls PlayroomPage.
 'use strict';
 
@@ -13,7 +13,6 @@
   let tapped = false;        // the child asked to play
   let launching = false;
   let running = false;       // main() has launched the game
-  let dialogOpen = false;
   let aboutOpen = false;
   let failed = false;
   let leavingByHistory = false;  // on our way out through the browser's history
@@ -153,22 +152,7 @@
     },
   };
 
-  // ---- covers: the leave question, the about page, goodbye -----------------
-  function showLeave() {
-    if (dialogOpen) return;
-    dialogOpen = true;
-    Module._playroom_dialog(1);
-    $('leave').hidden = false;
-    $('leave-no').focus();
-  }
-  function answerLeave(leave) {
-    if (!dialogOpen) return;
-    dialogOpen = false;
-    $('leave').hidden = true;
-    Module._playroom_dialog(0);
-    gameLog('web: leave? ' + (leave ? 'yes' : 'no'));
-    if (leave) goodbye();
-  }
+  // ---- covers: the about page, goodbye (the leave question is the game's) ----
   function goodbye() {
     setAway(AWAY_LEFT, true);
     $('bye').hidden = false;
@@ -241,8 +225,7 @@
   window.addEventListener('popstate', () => {
     if (leavingByHistory || !running) return;
     guardHistory();
-    if (dialogOpen) answerLeave(false);
-    else if (aboutOpen) closeAbout();
+    if (aboutOpen) closeAbout();
     else if (!$('bye').hidden) return;
     else Module._playroom_back();
   });
@@ -360,30 +343,24 @@
   $('start').addEventListener('keydown', (e) => { if (e.key === 'Enter' || e.key === ' ') onTap(e); });
   $('start').focus();
 
-  $('leave-no').addEventListener('click', () => answerLeave(false));
-  $('leave-yes').addEventListener('click', () => answerLeave(true));
   $('about-back').addEventListener('click', closeAbout);
   $('bye-again').addEventListener('click', playAgain);
   $('oops-again').addEventListener('click', () => location.reload());
-  // The question keeps its keys: Escape and Return mean "keep playing", as a
-  // child mashing keys would want. Seen first, in the capture phase.
+  // A cover keeps its keys. Seen first, in the capture phase.
   window.addEventListener('keydown', (e) => {
     // F1, the help key, opens the page for parents over the game; Escape closes it.
-    if (e.key === 'F1' && running && !dialogOpen && $('bye').hidden) {
+    if (e.key === 'F1' && running && $('bye').hidden) {
       e.preventDefault();
       e.stopPropagation();
       openAbout();
       return;
     }
-    if (dialogOpen) {
-      if (e.key === 'Escape' || e.key === 'Enter') { e.preventDefault(); answerLeave(false); }
-      e.stopPropagation();
-    } else if (aboutOpen || !$('bye').hidden) {
+    if (aboutOpen || !$('bye').hidden) {
       if (e.key === 'Escape' && aboutOpen) closeAbout();
       e.stopPropagation();
     }
   }, true);
-  window.addEventListener('keyup', (e) => { if (dialogOpen || aboutOpen || !$('bye').hidden) e.stopPropagation(); }, true);
+  window.addEventListener('keyup', (e) => { if (aboutOpen || !$('bye').hidden) e.stopPropagation(); }, true);
 
   document.addEventListener('visibilitychange', () => {
     if (!document.hidden && audio.ctx && audio.ctx.state !== 'running') audio.ctx.resume().catch(() => {});
@@ -414,7 +391,7 @@
   window.PlayroomPage = {
     audio,
     openAbout,
-    askToLeave: showLeave,
+    leave: goodbye,
     download,
     share,
     gameRunning() {
