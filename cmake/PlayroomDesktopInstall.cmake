@@ -8,8 +8,8 @@ include(GNUInstallDirs)
 # A game goes to games/ (Debian policy); it finds its files in ../share/playroom.
 install(TARGETS playroom RUNTIME DESTINATION games)
 # The game loads assets by plain file name, so only the top level of the asset
-# directory is the game's; the asset build keeps its work files below it and
-# beside them. The list is taken at install time, after the build made them.
+# directory (and its 2x pictures) is the game's; the asset build keeps its
+# work files beside them. The list is taken at install time, after the build made them.
 install(CODE "
   file(GLOB playroom_assets LIST_DIRECTORIES false \"${PLAYROOM_ASSET_OUT}/*\")
   list(FILTER playroom_assets INCLUDE REGEX \"\\\\.(png|mp3|TTF|ttf|plist|txt)$\")
@@ -17,6 +17,11 @@ install(CODE "
     message(FATAL_ERROR \"no assets in ${PLAYROOM_ASSET_OUT}: build them first\")
   endif()
   file(INSTALL \${playroom_assets} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/playroom/assets\")
+  file(GLOB playroom_assets_2x LIST_DIRECTORIES false \"${PLAYROOM_ASSET_OUT}/2x/*.png\")
+  if(NOT playroom_assets_2x)
+    message(FATAL_ERROR \"no 2x pictures in ${PLAYROOM_ASSET_OUT}/2x: build them first\")
+  endif()
+  file(INSTALL \${playroom_assets_2x} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/playroom/assets/2x\")
 ")
 install(FILES "${PLAYROOM_SHARE_SRC}/about.html" "${PLAYROOM_SHARE_SRC}/playroom.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/playroom)

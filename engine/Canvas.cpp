@@ -145,7 +145,7 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
     if (!px_ || w_ <= 0 || h_ <= 0 || !q.texture) return;
     Texture& tex = *q.texture;
     const std::vector<uint8_t>* pixels = &tex.pixels();
-    const int tw = tex.width, th = tex.height;
+    const int tw = tex.texelWidth(), th = tex.texelHeight();
     if (!tex.valid || tw <= 0 || th <= 0 || pixels->size() < static_cast<size_t>(tw) * static_cast<size_t>(th) * 4)
         return;
     if (pixels->data() == px_) {

@@ -111,7 +111,7 @@ PixelRect changedPart(const DrawQuad& q, const DrawList& list, const int box[4])
     const PixelRect all = quadBounds(q, list);
     const Vec2 du = q.uv[1] - q.uv[0], dv = q.uv[2] - q.uv[0];
     const float det = du.x * dv.y - du.y * dv.x;
-    const auto tw = static_cast<float>(q.texture->width), th = static_cast<float>(q.texture->height);
+    const auto tw = static_cast<float>(q.texture->texelWidth()), th = static_cast<float>(q.texture->texelHeight());
     if (std::fabs(det) < 1e-12f || tw <= 0 || th <= 0) return all;
     const Vec2 ex = q.pos[1] - q.pos[0], ey = q.pos[2] - q.pos[0];
     auto place = [&](float tx, float ty) {

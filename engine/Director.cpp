@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Action.h"
@@ -21,6 +22,10 @@ GLView::Factory& factory() {
     static GLView::Factory f;
     return f;
 }
+int& fixedPictureScale() {
+    static int s = 0;
+    return s;
+}
 }  // namespace
 
 void GLView::setFactory(Factory f) { factory() = std::move(f); }
@@ -33,6 +38,27 @@ GLView* GLView::create(const std::string& name) {
 void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
     design_ = {w, h};
     layout_ = frame_;
+    applyPictureScale();
+}
+
+void GLView::setFrameSize(Size s) {
+    frame_ = s;
+    applyPictureScale();
+}
+
+int GLView::pictureScale() const {
+    if (fixedPictureScale() > 0) return fixedPictureScale();
+    // The axis with fewer pixels a unit: the screens squeeze a wide layer to
+    // keep its pictures round. A full-screen 1920 x 1080 gets 1.41 there and
+    // already shows 1x outlines soft.
+    Affine m = designToPixels(frame_);
+    return std::min(std::fabs(m.a), std::fabs(m.d)) >= 1.4f ? 2 : 1;
+}
+
+void GLView::fixPictureScale(int scale) { fixedPictureScale() = scale; }
+
+void GLView::applyPictureScale() const {
+    if (Director::getInstance()->getOpenGLView() == this) TextureCache::setPictureScale(pictureScale());
 }
 
 Affine GLView::designToPixels(Size target) const {
@@ -60,7 +86,10 @@ Director* Director::getInstance() {
     return &d;
 }
 
-void Director::setOpenGLView(GLView* v) { view_ = v; }
+void Director::setOpenGLView(GLView* v) {
+    view_ = v;
+    if (v) TextureCache::setPictureScale(v->pictureScale());
+}
 
 Size Director::getWinSize() const {
     if (!view_) return {1024, 768};

@@ -31,7 +31,7 @@ public:
     virtual ~GLView() = default;
     const std::string& getName() const { return name_; }
     Size getFrameSize() const { return frame_; }
-    void setFrameSize(Size s) { frame_ = s; }
+    void setFrameSize(Size s);
     // Also fixes the shape the design area is stretched to: the frame's now.
     void setDesignResolutionSize(float w, float h, ResolutionPolicy p);
     Size getDesignResolutionSize() const { return design_; }
@@ -47,7 +47,15 @@ public:
     // a frame wider or taller than the layout, the room beside it).
     Rect visibleDesignRect() const;
 
+    // The picture set the frame needs: 2 where a design unit covers about
+    // 1.5 pixels or more (1.4: a 1920 x 1080 full screen), else 1. Applied to the texture cache whenever the
+    // frame or the design area changes; a fixed set (1 or 2; 0: by the
+    // frame) is for comparing the two.
+    int pictureScale() const;
+    static void fixPictureScale(int scale);
+
 private:
+    void applyPictureScale() const;
     std::string name_;
     Size frame_;
     Size design_;

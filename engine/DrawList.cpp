@@ -468,7 +468,7 @@ void notifyTextureReleased(Texture& t) {
     if (releaseHook()) releaseHook()(t);
 }
 
-void markTextureChanged(Texture& t) { markTextureChanged(t, 0, 0, t.width, t.height); }
+void markTextureChanged(Texture& t) { markTextureChanged(t, 0, 0, t.texelWidth(), t.texelHeight()); }
 
 void markTextureChanged(Texture& t, int x0, int y0, int x1, int y1) {
     t.noteChanged(x0, y0, x1, y1);

@@ -98,6 +98,11 @@ std::string FileUtils::assetPath(const std::string& name) {
     return assetDirRef() + "/" + name;
 }
 
+std::string FileUtils::assetPathIn(const std::string& folder, const std::string& name) {
+    if (assetPath(name).empty()) return {};
+    return assetDirRef() + "/" + folder + "/" + name;
+}
+
 size_t FileUtils::maxBytes(FileKind kind) {
     // The packaged files are at most a few hundred KB each.
     switch (kind) {

@@ -21,6 +21,8 @@ public:
 
     // Full path of a packaged asset named by the game (a plain file name).
     static std::string assetPath(const std::string& name);
+    // The same asset's counterpart in a set kept in a subfolder (the 2x pictures).
+    static std::string assetPathIn(const std::string& folder, const std::string& name);
     static bool assetExists(const std::string& name);
 
     // The most bytes a file of this kind may hold: far above what the game

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/FileUtils.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -33,8 +32,10 @@ struct Prefetcher {
             waiting.erase(waiting.begin());
             lock.unlock();
             Decoded d;
-            auto bytes = FileUtils::readAsset(name, FileKind::Picture);
-            d.ok = bytes && TextureCache::decode(*bytes, d.w, d.h, d.rgba);
+            // From the set the window draws; read bounded, decoded within the pixel budget;
+            // the texture checks the size it gets.
+            auto f = TextureCache::choosePictureFile(name);
+            d.ok = f.bytes && TextureCache::decode(*f.bytes, d.w, d.h, d.rgba);
             d.done = true;
             lock.lock();
             auto it = pictures.find(name);

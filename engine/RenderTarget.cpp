@@ -63,18 +63,23 @@ RenderTarget::~RenderTarget() {
     if (owned_) notifyTextureReleased(*owned_);
 }
 
-RenderTarget* RenderTarget::create(int width, int height) {
+RenderTarget* RenderTarget::create(int width, int height, int pixelScale) {
     auto* rt = makeNode(new RenderTarget());
     auto tex = std::make_unique<Texture>();
     tex->name = "<render target " + std::to_string(nextTargetId()) + ">";
     tex->isRenderTarget = true;
     if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
-        rt->width_ = width;
-        rt->height_ = height;
+        int s = std::clamp(pixelScale > 0 ? pixelScale : TextureCache::pictureScale(), 1, 2);
+        if (width * s > kMaxSide || height * s > kMaxSide) s = 1;
+        rt->scale_ = s;
+        rt->width_ = width * s;
+        rt->height_ = height * s;
         tex->width = width;
         tex->height = height;
+        tex->pixelWidth = rt->width_;
+        tex->pixelHeight = rt->height_;
         tex->valid = true;
-        tex->mutablePixels().assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        tex->mutablePixels().assign(static_cast<size_t>(rt->width_) * static_cast<size_t>(rt->height_) * 4, 0);
     } else {
         tex->mutablePixels().clear();
     }
@@ -99,7 +104,8 @@ void RenderTarget::beginWithClear(float r, float g, float b, float a) {
 void RenderTarget::draw(Node* node) {
     if (!node || !owned_->valid) return;
     DrawList list;
-    collectNode(node, Affine{}, list);
+    const auto s = static_cast<float>(scale_);
+    collectNode(node, Affine{s, 0, 0, s, 0, 0}, list);
     if (list.quads.empty()) return;
     Canvas(owned_->mutablePixels().data(), width_, height_).draw(list);
     // Only what the quads may touch changed: a frame redraws and uploads just that.

@@ -9,7 +9,7 @@
 // uploads again whenever its pixels have changed.
 //
 // Use:
-//   auto* rt = RenderTarget::create(w, h);      // transparent
+//   auto* rt = RenderTarget::create(w, h);      // transparent, w x h design units
 //   layer->addChild(rt);                        // shown like a sprite, centre anchor
 //   rt->begin();
 //   rt->draw(dab);                              // dab's own position/anchor/scale/rotation,
@@ -32,14 +32,19 @@ namespace engine {
 
 class RenderTarget : public Sprite {
 public:
-    // Never null. Sizes are pixels (= design units); a size of 0 or below,
-    // or above kMaxSide, gives an empty target that draws and saves nothing.
-    static RenderTarget* create(int width, int height);
+    // Never null. Sizes are design units; a size of 0 or below, or above
+    // kMaxSide, gives an empty target that draws and saves nothing. The
+    // target holds `pixelScale` pixels a unit each way (0: as many as the
+    // window's pictures, so what is painted is as sharp as they are; 1 for
+    // a picture of a fixed pixel size).
+    static RenderTarget* create(int width, int height, int pixelScale = 0);
     static constexpr int kMaxSide = 8192;
     ~RenderTarget() override;
 
+    // What the pixel calls below count in.
     int getPixelWidth() const { return width_; }
     int getPixelHeight() const { return height_; }
+    int getPixelScale() const { return scale_; }
 
     // Fills the whole target; straight (not premultiplied) colour, each 0..1.
     void clear(float r, float g, float b, float a);
@@ -79,7 +84,8 @@ protected:
 
 private:
     std::unique_ptr<Texture> owned_;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;  // pixels
+    int scale_ = 1;
     bool drawing_ = false;
 };
 

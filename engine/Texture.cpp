@@ -7,6 +7,7 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -19,6 +20,12 @@ std::map<std::string, std::unique_ptr<Texture>>& cache() {
     static std::map<std::string, std::unique_ptr<Texture>> c;
     return c;
 }
+
+// Read by the prefetch thread too.
+std::atomic<int> pictureScale_{1};
+std::atomic<int> maxPictureSize_{0};
+
+const char kDoubleSet[] = "2x";
 
 // Never destroyed: textures still count themselves out while the process ends.
 TextureCache::Stats& counters() {
@@ -37,7 +44,60 @@ bool readHeader(const std::vector<unsigned char>& bytes, int& w, int& h) {
     return !bytes.empty() && bytes.size() <= static_cast<size_t>(INT32_MAX) &&
            stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp) && w > 0 && h > 0;
 }
+
+std::optional<std::vector<unsigned char>> readPictureFile(const std::string& file, std::string* why) {
+    const std::string prefix = std::string(kDoubleSet) + "/";
+    if (file.compare(0, prefix.size(), prefix) == 0)
+        return FileUtils::readFile(FileUtils::assetPathIn(kDoubleSet, file.substr(prefix.size())), FileKind::Picture, why);
+    return FileUtils::readAsset(file, FileKind::Picture, why);
+}
 }  // namespace
+
+TextureCache::PictureFile TextureCache::choosePictureFile(const std::string& name, std::string* why) {
+    PictureFile f;
+    if (pictureScale_.load() == 2) {
+        if (auto bytes = FileUtils::readFile(FileUtils::assetPathIn(kDoubleSet, name), FileKind::Picture)) {
+            int w = 0, h = 0, max = maxPictureSize_.load();
+            // An odd side has no exact 1x size; a side beyond the renderer's limit or the pixel budget
+            // cannot be drawn: the 1x file stands in.
+            if (readHeader(*bytes, w, h) && w % 2 == 0 && h % 2 == 0 && pictureFits(w, h) &&
+                (max <= 0 || (w <= max && h <= max))) {
+                f.file = std::string(kDoubleSet) + "/" + name;
+                f.width = w;
+                f.height = h;
+                f.scale = 2;
+                f.bytes = std::move(bytes);
+                return f;
+            }
+        }
+    }
+    f.file = name;
+    f.bytes = FileUtils::readAsset(name, FileKind::Picture, why);
+    if (f.bytes && !readHeader(*f.bytes, f.width, f.height)) f.width = f.height = 0;
+    return f;
+}
+
+void TextureCache::setMaxPictureSize(int pixels) { maxPictureSize_ = pixels; }
+int TextureCache::pictureScale() { return pictureScale_.load(); }
+
+void TextureCache::setPictureScale(int scale) {
+    scale = scale >= 2 ? 2 : 1;
+    if (pictureScale_.exchange(scale) == scale) return;
+    for (auto& [name, t] : cache()) {
+        if (!t->valid || t->isRenderTarget) continue;
+        PictureFile f = choosePictureFile(name);
+        // Only to a file of the same picture at the size already laid out.
+        if (!f.bytes || f.file == t->file || f.width != t->width * f.scale || f.height != t->height * f.scale) continue;
+        t->release();
+        t->file = f.file;
+        t->pixelWidth = f.width;
+        t->pixelHeight = f.height;
+        t->opaque = false;
+        t->serial = newTextureSerial();
+        ++t->generation;
+    }
+    Director::getInstance()->markDirty();
+}
 
 uint64_t newTextureSerial() {
     static std::atomic<uint64_t> next{0};
@@ -111,13 +171,15 @@ const std::vector<uint8_t>& Texture::pixels() {
             int w = 0, h = 0;
             std::string why;
             bool decoded = takePrefetchedPicture(name, w, h, pixels_);
+            // Decoded ahead from the other set (the scale changed meanwhile): read our own.
+            if (decoded && (w != texelWidth() || h != texelHeight())) decoded = false;
             if (!decoded) {
                 why = "missing";
-                auto bytes = FileUtils::readAsset(name, FileKind::Picture, &why);
+                auto bytes = readPictureFile(file, &why);
                 if (bytes) why.clear();
                 decoded = bytes && TextureCache::decode(*bytes, w, h, pixels_);
             }
-            if (!decoded || w != width || h != height) {
+            if (!decoded || w != texelWidth() || h != texelHeight()) {
                 pixels_.clear();
                 valid = false;
                 FileUtils::reportBrokenAsset(
@@ -137,6 +199,11 @@ const std::vector<uint8_t>& Texture::pixels() {
 }
 
 void Texture::drop() {
+    release();
+    ++counters().drops;
+}
+
+void Texture::release() {
     // The renderer's copy goes too; the next draw decodes and uploads afresh.
     notifyTextureReleased(*this);
     // Changed-row records describe the dropped copy: none may lead to a partial upload of the new one.
@@ -145,7 +212,6 @@ void Texture::drop() {
     pixelsLoaded_ = false;
     counters().decodedBytes -= decodedBytes_;
     decodedBytes_ = 0;
-    ++counters().drops;
 }
 
 Texture* TextureCache::get(const std::string& name) {
@@ -155,25 +221,29 @@ Texture* TextureCache::get(const std::string& name) {
     auto t = std::make_unique<Texture>();
     t->name = name;
     std::string why = "missing";
-    auto bytes = FileUtils::readAsset(name, FileKind::Picture, &why);
-    int w = 0, h = 0;
-    if (!bytes) {
+    PictureFile f = choosePictureFile(name, &why);
+    t->file = f.file;
+    if (!f.bytes) {
         FileUtils::reportBrokenAsset(name, why.c_str());
-    } else if (!readHeader(*bytes, w, h)) {
+    } else if (f.width <= 0) {
         FileUtils::reportBrokenAsset(name, "not a picture");
-    } else if (!pictureFits(w, h)) {
-        FileUtils::reportBrokenAsset(name, format("picture too large (%d x %d; at most %d on a side and %lld M pixels)", w,
-                                                  h, kMaxPictureSide, kMaxPicturePixels / (1024 * 1024))
+    } else if (!pictureFits(f.width, f.height)) {
+        FileUtils::reportBrokenAsset(name, format("picture too large (%d x %d; at most %d on a side and %lld M pixels)",
+                                                  f.width, f.height, kMaxPictureSide, kMaxPicturePixels / (1024 * 1024))
                                                .c_str());
     } else {
-        t->width = w;
-        t->height = h;
+        t->width = f.width / f.scale;
+        t->height = f.height / f.scale;
+        t->pixelWidth = f.width;
+        t->pixelHeight = f.height;
         t->valid = true;
     }
     Texture* raw = t.get();
     c.emplace(name, std::move(t));
     return raw;
 }
+
+std::optional<std::vector<unsigned char>> TextureCache::readPicture(const Texture& t) { return readPictureFile(t.file, nullptr); }
 
 void TextureCache::forEach(void (*fn)(Texture&, void*), void* user) {
     for (auto& [k, v] : cache()) fn(*v, user);

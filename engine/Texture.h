@@ -3,10 +3,16 @@
 // the pixels are decoded only when something needs them (drawing), and
 // pictures not drawn lately are dropped again when the decoded ones outgrow
 // the cache's budget (decoded anew, same size, the next time they are drawn).
+//
+// Pictures up to 1024 pixels a side also exist at twice their size in the 2x/
+// folder of the assets. On a window with the pixels for it the pixels come
+// from there, while the picture keeps its 1x size: layout never sees which
+// set is drawn.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +28,15 @@ struct Texture {
     ~Texture();
 
     std::string name;       // asset file name, or a generated name for render targets
-    int width = 0;
+    int width = 0;          // size in design units: the 1x picture's
     int height = 0;
+    // Where the pixels come from (name, or its 2x rendering) and their size;
+    // 0 x 0: the same as width x height.
+    std::string file;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    int texelWidth() const { return pixelWidth > 0 ? pixelWidth : width; }
+    int texelHeight() const { return pixelHeight > 0 ? pixelHeight : height; }
     bool valid = false;     // false: missing or broken file (drawn as nothing)
     bool isRenderTarget = false;
     unsigned generation = 0;  // bumped whenever the pixels change (render targets)
@@ -58,6 +71,7 @@ struct Texture {
 private:
     friend class TextureCache;
     void drop();
+    void release();  // the decoded pixels and the renderer's copy go, uncounted as a drop
     struct Change {
         unsigned from, to;  // the generations before and after
         int box[4];
@@ -90,6 +104,28 @@ public:
     static bool decode(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
                        bool asIs = false);
     static void forEach(void (*fn)(Texture&, void*), void* user);
+
+    // The set pictures are drawn from: 1 or 2 (the window's view decides).
+    // A change re-points the pictures already named; their sizes stay.
+    static void setPictureScale(int scale);
+    static int pictureScale();
+    // The largest picture side the renderer takes (0: any). A 2x picture
+    // beyond it is drawn from its 1x file.
+    static void setMaxPictureSize(int pixels);
+
+    struct PictureFile {
+        std::string file;
+        int width = 0, height = 0;  // pixels
+        int scale = 1;
+        std::optional<std::vector<unsigned char>> bytes;
+    };
+    // The file a picture's pixels come from at the current scale, read whole
+    // through the bounded picture read (safe on any thread); a 2x file is
+    // taken only if it passes pictureFits. No bytes if the 1x file cannot be
+    // read (`why` says why).
+    static PictureFile choosePictureFile(const std::string& name, std::string* why = nullptr);
+    // The bytes of the file a picture's pixels come from.
+    static std::optional<std::vector<unsigned char>> readPicture(const Texture& t);
 
     // End of a frame: drops pictures not used in it while the decoded ones
     // exceed `budget` (tests pass a smaller one).

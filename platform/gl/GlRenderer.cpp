@@ -124,6 +124,11 @@ GlRenderer::GlRenderer(int w, int h) : width_(w), height_(h) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vbo_);
 
+    // A 2x picture this GL cannot hold is drawn from its 1x file.
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    engine::TextureCache::setMaxPictureSize(maxSide);
+
     // Engine-made textures (render targets, label glyphs) tell us when they go.
     engine::setTextureReleaseHook([this](Texture& t) { forgetTexture(t); });
 }
@@ -178,18 +183,19 @@ void GlRenderer::upload(Texture* t, bool fresh) {
     const auto& px = t->pixels();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 (the picture's top) goes to t = 0, where the quads put the top.
+    // Change records are in texels of the texture's own pixel size.
     int box[4];
     if (fresh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->texelWidth(), t->texelHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     } else if (t->changedSince(t->rendererGeneration, box)) {
         // Only the rows that changed (GL ES 2 cannot pick columns out of a row).
         if (box[1] < box[3]) {
-            size_t offset = static_cast<size_t>(box[1]) * static_cast<size_t>(t->width) * 4;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, box[1], t->width, box[3] - box[1], GL_RGBA, GL_UNSIGNED_BYTE,
+            size_t offset = static_cast<size_t>(box[1]) * static_cast<size_t>(t->texelWidth()) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, box[1], t->texelWidth(), box[3] - box[1], GL_RGBA, GL_UNSIGNED_BYTE,
                             px.data() + offset);
         }
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->texelWidth(), t->texelHeight(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     }
     t->rendererGeneration = t->generation;
     ++stats_.textureUploads;

@@ -110,6 +110,7 @@ void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
 const char* const kUsage =
     "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
     "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
+    "       [--pictures 1x|2x]\n"
     "       [--monkey EVENTS [--monkey-verbose]]\n";
 
 int usage() {
@@ -213,6 +214,14 @@ int run(int argc, char** argv) {
             }
         } else if (a == "--monkey-verbose") {
             monkeyVerbose = true;
+        } else if (a == "--pictures") {
+            // Test aid: draw from this picture set whatever the window's size.
+            std::string set = (v = next()) ? v : "";
+            if (set != "1x" && set != "2x") {
+                std::fprintf(stderr, "playroom: --pictures wants 1x or 2x\n");
+                return 2;
+            }
+            GLView::fixPictureScale(set == "2x" ? 2 : 1);
         } else if (a == "--decode-sounds") {
             decodeSounds = true;
         } else if (a == "--host-lacks") {

@@ -214,10 +214,11 @@ std::string Monkey::checkScene() {
         if (Texture* tex = n->drawTexture()) {
             if (tex->valid && !tex->isRenderTarget && picturesChecked_.insert(tex->name).second) {
                 // Decoding once per picture proves the file behind a valid header is whole.
-                auto bytes = FileUtils::readAsset(tex->name, FileKind::Picture);
+                auto bytes = TextureCache::readPicture(*tex);
                 int w = 0, h = 0;
                 std::vector<uint8_t> rgba;
-                if (!bytes || !TextureCache::decode(*bytes, w, h, rgba) || w != tex->width || h != tex->height)
+                if (!bytes || !TextureCache::decode(*bytes, w, h, rgba) || w != tex->texelWidth() ||
+                    h != tex->texelHeight())
                     broken = tex->name;
             }
         }

@@ -194,8 +194,9 @@ void Draw_Page::saveToAlbum() {
 
 void Draw_Page::writeSnapshot(std::function<void()> thenAskHost, bool showSaved) {
     Size win = Director::getInstance()->getWinSize();
+    // The saved picture has the screen's design size on any window.
     int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
-    RenderTarget* shot = RenderTarget::create(w, h);
+    RenderTarget* shot = RenderTarget::create(w, h, 1);
     shot->setPosition(win.width / 2, win.height / 2);
     shot->begin();
     // The pencils are for the child's hand, not for the picture; a button

@@ -154,13 +154,43 @@ TEST(AssetManifest, EveryNameTheScreensLoadIsPackaged) {
 }
 
 TEST(AssetManifest, PackagedFolderIsFlat) {
-    // the screens load by bare file name; build files must not land here
+    // the screens load by bare file name; build files must not land here,
+    // and the one folder, the 2x set, holds only pictures of the top level
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kDir)) {
+        if (entry.path().filename() == "2x" && entry.is_directory()) {
+            for (const auto& e : std::filesystem::directory_iterator(entry.path())) {
+                EXPECT_TRUE(e.is_regular_file() && exists(e.path().filename().string()))
+                    << "2x/" << e.path().filename() << " has no 1x picture";
+            }
+            continue;
+        }
         EXPECT_TRUE(entry.is_regular_file()) << entry.path().filename() << " is not a packaged file";
         ++files;
     }
     EXPECT_GT(files, 500);
+}
+
+TEST(AssetManifest, Every2xPictureIsTwiceIts1xPicture) {
+    // the 2x set is laid out at the 1x size: any other size would move or scale
+    // what is drawn from it; a picture whose 2x would be over the side limit has none
+    std::vector<std::string> all = expand(kPictures);
+    for (const auto& n : puzzlePieces()) all.push_back(n);
+    bool someDoubled = false, someSingle = false;
+    for (const auto& n : all) {
+        Size one = sizeOf(n), two = sizeOf("2x/" + n);
+        ASSERT_GT(one.w, 0) << n;
+        if (2 * one.w <= PLAYROOM_2X_MAX_SIDE && 2 * one.h <= PLAYROOM_2X_MAX_SIDE) {
+            EXPECT_TRUE(two.w == 2 * one.w && two.h == 2 * one.h)
+                << n << ": " << one.w << "x" << one.h << " at 1x, " << two.w << "x" << two.h << " at 2x";
+            someDoubled = true;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path("2x/" + n))) << n << " is " << one.w << "x" << one.h << " at 1x";
+            someSingle = true;
+        }
+    }
+    EXPECT_TRUE(someDoubled);
+    EXPECT_TRUE(someSingle) << "the window-filling skies are over the limit at 2x";
 }
 
 TEST(AssetManifest, PicturesArePngAndSoundsAreMp3) {

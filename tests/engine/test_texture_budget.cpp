@@ -165,39 +165,49 @@ TEST_F(TextureBudget, PicturesDrawnInTheFrameAreKeptEvenOverTheBudget) {
     for (Texture* t : pics) EXPECT_FALSE(t->decoded()) << "none drawn since";
 }
 
-TEST_F(TextureBudget, EveryScreensPicturesFitWellWithinTheBudget) {
-    // During a fade two screens are drawn at once: each must fit in half.
+TEST_F(TextureBudget, EveryScreensPicturesFitWellWithinTheBudgetAt1xAnd2x) {
+    // During a fade two screens are drawn at once: each must fit in half, with
+    // the pixels of the files actually drawn (the 2x set on a 2048 x 1536 window).
     FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
-    size_t largest = 0;
-    std::string largestScreen;
-    for (const std::string& name : playroom::allScreenClasses()) {
-        for (int sub : {1, 10}) {
-            for (auto [var, value] : std::vector<std::pair<const char*, int>>{
-                     {"sublevel", sub}, {"Memory_Count", 16}, {"Computer_Level", 1}, {"isPlayArea", 0}})
-                playroom::setGameStateVariable(var, value, false);
-            Director::getInstance()->replaceScene(playroom::createScreenScene(name));
-            wait(1.5);
-            std::set<const Texture*> seen;
-            size_t bytes = 0;
-            std::function<void(const Node*)> walk = [&](const Node* n) {
-                if (const Texture* t = n->drawTexture(); t && t->valid && !t->isRenderTarget && seen.insert(t).second)
-                    bytes += static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
-                for (const Node* c : n->getChildren()) walk(c);
-            };
-            walk(Director::getInstance()->getRunningScene());
-            if (bytes > largest) {
-                largest = bytes;
-                largestScreen = name;
+    GLView* view = Director::getInstance()->getOpenGLView();
+    for (int scale : {1, 2}) {
+        view->setFrameSize({1024.f * static_cast<float>(scale), 768.f * static_cast<float>(scale)});
+        view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+        ASSERT_EQ(TextureCache::pictureScale(), scale);
+        size_t largest = 0;
+        std::string largestScreen;
+        for (const std::string& name : playroom::allScreenClasses()) {
+            for (int sub : {1, 10}) {
+                for (auto [var, value] : std::vector<std::pair<const char*, int>>{
+                         {"sublevel", sub}, {"Memory_Count", 16}, {"Computer_Level", 1}, {"isPlayArea", 0}})
+                    playroom::setGameStateVariable(var, value, false);
+                Director::getInstance()->replaceScene(playroom::createScreenScene(name));
+                wait(1.5);
+                std::set<const Texture*> seen;
+                size_t bytes = 0;
+                std::function<void(const Node*)> walk = [&](const Node* n) {
+                    if (const Texture* t = n->drawTexture(); t && t->valid && !t->isRenderTarget && seen.insert(t).second)
+                        bytes += static_cast<size_t>(t->texelWidth()) * static_cast<size_t>(t->texelHeight()) * 4;
+                    for (const Node* c : n->getChildren()) walk(c);
+                };
+                walk(Director::getInstance()->getRunningScene());
+                if (bytes > largest) {
+                    largest = bytes;
+                    largestScreen = name;
+                }
             }
         }
+        EXPECT_GT(largest, 0u);
+        EXPECT_LE(largest, TextureCache::kDecodedBudget / 2) << largestScreen << " at " << scale << "x";
+        const std::string at = std::to_string(scale) + "x";
+        RecordProperty("largest_screen_" + at, largestScreen);
+        RecordProperty("largest_screen_bytes_" + at, std::to_string(largest));
+        std::printf("largest screen's pictures at %s: %s, %.1f MB of %.0f MB\n", at.c_str(), largestScreen.c_str(),
+                    static_cast<double>(largest) / (1024.0 * 1024.0),
+                    static_cast<double>(TextureCache::kDecodedBudget) / (1024.0 * 1024.0));
     }
-    EXPECT_GT(largest, 0u);
-    EXPECT_LE(largest, TextureCache::kDecodedBudget / 2) << largestScreen;
-    RecordProperty("largest_screen", largestScreen);
-    RecordProperty("largest_screen_bytes", std::to_string(largest));
-    std::printf("largest screen's pictures: %s, %.1f MB of %.0f MB\n", largestScreen.c_str(),
-                static_cast<double>(largest) / (1024.0 * 1024.0),
-                static_cast<double>(TextureCache::kDecodedBudget) / (1024.0 * 1024.0));
+    view->setFrameSize({1024, 768});
+    view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
 }
 
 }  // namespace

@@ -199,13 +199,12 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     bool hasAssets = false;
     for (auto& a : args)
         if (a == "--assets") hasAssets = true;
-    std::string cmd = shellQuote(PLAYROOM_BINARY) + " --headless";
-#if defined(__SANITIZE_ADDRESS__) && defined(PLAYROOM_DRI_DRIVER)
-    // Mesa's driver, opened late by EGL, leaves thread-local blocks that the
-    // leak checker's thread scan can trip over at exit; loaded first, its
-    // thread-local storage is static and the scan is safe.
-    cmd = "LD_PRELOAD=" + shellQuote(PLAYROOM_DRI_DRIVER) + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " + cmd;
-#endif
+    // Headless screenshots draw with Mesa too: under ASan it needs the same
+    // leak-check setting as the desktop, or LeakSanitizer trips over the
+    // thread-local storage of the unloaded driver at exit.
+    std::string cmd;
+    for (const std::string& e : withLeakCheck({})) cmd += (cmd.empty() ? "env " : "") + shellQuote(e) + " ";
+    cmd += shellQuote(PLAYROOM_BINARY) + " --headless";
     if (!hasAssets) cmd += " --assets " + shellQuote(assetDir());
     for (auto& a : args) cmd += " " + shellQuote(a);
     cmd += " --script " + shellQuote(scriptPath) + " >" + shellQuote(outPath) + " 2>" + shellQuote(errPath);

@@ -8,11 +8,11 @@
 //   make test-web       (builds build/web first)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
-  assertNoErrors, freshProfile, hold, openBrowser, pause, sceneLines, server, shoot, swipe, tap, tapToPlay, waitTrace,
-  watch, webDir,
+  assertNoErrors, freshProfile, hold, openBrowser, outDir, pause, sceneLines, server, shoot, swipe, tap, tapToPlay,
+  waitTrace, watch, webDir,
 } from './support.mjs';
 
 // The door of the game's leave question.
@@ -92,6 +92,35 @@ test('the web app\'s manifest: an id, a maskable icon, a shortcut to the page fo
   const about = manifest.shortcuts.find((sc) => sc.url === 'about.html');
   assert.ok(about && existsSync(path.join(webDir, about.url)), 'a shortcut opens the page for parents');
 });
+
+test('the 2x pictures are fetched only where the screen has the pixels for them, a 2x first visit within 25 MB',
+  async (t) => {
+    for (const ratio of [1, 2]) {
+      const b = await openBrowser({ width: 1024, height: 768 }, ratio, freshProfile(`ratio-${ratio}`));
+      try {
+        server.stats.reset();
+        await b.page.goto(`http://127.0.0.1:${server.port}/`);
+        await b.page.waitForFunction(() => document.getElementById('load-ring').classList.contains('ready'), null,
+          { timeout: 60000 });
+        // The offline copy complete, with the 2x pictures where they are used.
+        await b.page.waitForFunction(async (want2x) => {
+          const keys = await caches.keys();
+          if (!keys.length) return false;
+          const urls = (await (await caches.open(keys[0])).keys()).map((r) => r.url);
+          return urls.length >= 13 && (!want2x || urls.some((u) => u.endsWith('/playroom-2x.data')));
+        }, ratio === 2, { timeout: 30000 });
+        const fetched2x = server.stats.requests.filter((r) => /-2x\.(js|data)$/.test(r.url) && r.bytes > 0);
+        const mb = server.stats.bytes / 1048576;
+        t.diagnostic(`first visit at pixel ratio ${ratio}: ${mb.toFixed(2)} MB in ${server.stats.requests.length} requests`);
+        writeFileSync(path.join(outDir, `first-visit-ratio-${ratio}.txt`), `${server.stats.bytes}\n`);
+        assert.equal(fetched2x.length, ratio === 2 ? 2 : 0, `ratio ${ratio}: ${fetched2x.map((r) => r.url)}`);
+        assert.ok(mb <= 25, `ratio ${ratio}: ${mb.toFixed(2)} MB`);
+        assertNoErrors(b);
+      } finally {
+        await b.context.close();
+      }
+    }
+  });
 
 test('the leave question is the game\'s own; the about page and goodbye are the page\'s', async () => {
   const b = await openBrowser({ width: 1024, height: 768 }, 1);

@@ -9,6 +9,7 @@
   const AWAY_PORTRAIT = 2, AWAY_LEFT = 4, AWAY_COVERED = 8;
 
   let runtimeReady = false;  // the .wasm and the packaged assets are in
+  let picturesAt2x = false;  // the 2x pictures' package is loaded too
   let tapped = false;        // the child asked to play
   let launching = false;
   let running = false;       // main() has launched the game
@@ -375,6 +376,8 @@
   function keepOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').then((reg) => {
+      // The offline copy keeps the 2x pictures only for a screen that uses them.
+      if (picturesAt2x) navigator.serviceWorker.ready.then((r) => r.active && r.active.postMessage('playroom-keep-2x'));
       const update = (w) => { if (w) w.postMessage('playroom-update'); };
       update(reg.waiting);
       reg.addEventListener('updatefound', () => {
@@ -440,4 +443,14 @@
     onAbort: () => showOops(),
   };
   window.addEventListener('error', () => { if (!running) showOops(); });
+
+  // The 2x pictures only for a screen with the pixels for them: the game's
+  // rule (1.4 drawn pixels a design unit or more, 1024 x 768 in landscape)
+  // on the full screen it plays on, at the pixel ratio it draws at (at most
+  // 2). Written here, before the game's own loaders run; a screen without
+  // them draws each picture from its 1x file.
+  const ratio = Math.min(window.devicePixelRatio || 1, 2);
+  const longSide = Math.max(screen.width, screen.height) * ratio, shortSide = Math.min(screen.width, screen.height) * ratio;
+  picturesAt2x = Math.min(longSide / 1024, shortSide / 768) >= 1.4;
+  if (picturesAt2x) document.write('<script src="assets-2x.js"><\/script>');
 })();
