@@ -1,5 +1,6 @@
 #include "screens/drawing/PaintingStore.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -18,11 +19,40 @@ namespace {
 
 using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
 
+struct Held {
+    Pixels pixels;
+    int width = 0, height = 0;
+};
+
 // Paintings whose file is being written or removed (an empty one: cleared),
 // and paintings that could not be written at all: this run still has them.
-std::map<int, Pixels>& held() {
-    static std::map<int, Pixels> m;
+std::map<int, Held>& held() {
+    static std::map<int, Held> m;
     return m;
+}
+
+// A painting made on a window of the other picture density (its surface has
+// twice or half the pixels) is carried over: each target pixel averages the
+// source pixels it covers, or repeats the one it lies in. Premultiplied
+// pixels average correctly. Another shape does not fit: empty.
+std::vector<uint8_t> fitTo(const std::vector<uint8_t>& src, int w, int h, int width, int height) {
+    if (w == width && h == height) return src;
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * height != static_cast<long long>(h) * width) return {};
+    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        int y0 = y * h / height, y1 = std::max(y0 + 1, (y + 1) * h / height);
+        for (int x = 0; x < width; ++x) {
+            int x0 = x * w / width, x1 = std::max(x0 + 1, (x + 1) * w / width);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += src[(static_cast<size_t>(sy) * w + sx) * 4 + c];
+            unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c)
+                out[(static_cast<size_t>(y) * width + x) * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return out;
 }
 
 std::string pathOf(int picture) { return FileUtils::writableDir() + "/" + PaintingStore::fileName(picture); }
@@ -37,7 +67,7 @@ void reportOnce(const std::string& what) {
 
 // Runs on the worker; its completion lets go of the held copy once the disk has it.
 void writeLater(int picture, Pixels pixels, int width, int height) {
-    held()[picture] = pixels;
+    held()[picture] = {pixels, width, height};
     std::string path = pathOf(picture);
     BackgroundWork::post([picture, pixels, width, height, path]() -> BackgroundWork::Completion {
         std::string error;
@@ -55,7 +85,7 @@ void writeLater(int picture, Pixels pixels, int width, int height) {
                 return;
             }
             auto it = held().find(picture);
-            if (it != held().end() && it->second == pixels) held().erase(it);
+            if (it != held().end() && it->second.pixels == pixels) held().erase(it);
         };
     });
 }
@@ -65,15 +95,17 @@ void writeLater(int picture, Pixels pixels, int width, int height) {
 std::string PaintingStore::fileName(int picture) { return format("Painting_%d.png", picture); }
 
 std::vector<uint8_t> PaintingStore::load(int picture, int width, int height) {
-    if (auto it = held().find(picture); it != held().end()) return *it->second;
+    if (auto it = held().find(picture); it != held().end()) {
+        const Held& k = it->second;
+        return k.pixels->empty() ? std::vector<uint8_t>() : fitTo(*k.pixels, k.width, k.height, width, height);
+    }
     auto bytes = FileUtils::readFile(pathOf(picture), FileKind::Picture);
     if (!bytes) return {};
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!TextureCache::decode(*bytes, w, h, rgba, true) || w != width || h != height) {
-        log("the kept painting %s does not fit the page; it starts blank", fileName(picture).c_str());
-        return {};
-    }
+    if (TextureCache::decode(*bytes, w, h, rgba, true)) rgba = fitTo(rgba, w, h, width, height);
+    else rgba.clear();
+    if (rgba.empty()) log("the kept painting %s does not fit the page; it starts blank", fileName(picture).c_str());
     return rgba;
 }
 

@@ -14,8 +14,9 @@ namespace playroom::drawing {
 class PaintingStore {
 public:
     // The painting kept for `picture`, premultiplied RGBA of width x height
-    // (row 0 at the top); empty when there is none, it was cleared, or the
-    // file does not fit (logged).
+    // (row 0 at the top), carried over from a surface of the same shape and
+    // another density (a window with more or fewer pixels); empty when there
+    // is none, it was cleared, or its shape does not fit (logged).
     static std::vector<uint8_t> load(int picture, int width, int height);
     // Keeps these pixels for `picture`; a painting with no paint on it is forgotten instead.
     static void keep(int picture, std::vector<uint8_t> pixels, int width, int height);

@@ -2,6 +2,7 @@
 // key or the app closing, and opened again (in a new process), it is there
 // pixel for pixel; the bin clears it for good. Through the real binary.
 #include <string>
+#include <tuple>
 
 #include "tests/drawing/DrawingTest.h"
 
@@ -106,6 +107,22 @@ TEST_F(PaintingKept, AKeptFileThatDoesNotFitIsIgnoredAndSaidSo) {
     // Said while the page is made, before its scene line.
     EXPECT_NE(r.out.find("log the kept painting Painting_3.png does not fit the page; it starts blank"), std::string::npos);
     EXPECT_TRUE(samePixels(readPng(shots + "/misfit.png"), readPng(blank)));
+}
+
+TEST_F(PaintingKept, APaintingCrossesWindowsOfTheOtherDensityAndComesBackTheSame) {
+    // Painted on a plain window, opened and left on one with twice the
+    // pixels (its surface is 2x), then opened on the plain one again: every
+    // pixel as it was painted (each 2 x 2 block of the 2x copy is one pixel).
+    paintAndLeave("key back\n");
+    auto r = runScreen(kScreen, shootAfterOpening(shots + "/2x.png") + "key back\nwait 1\n", data, 3,
+                       {"--size", "2048x1536"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("does not fit the page"), std::string::npos) << r.out;
+    Image big = readPng(shots + "/2x.png");
+    ASSERT_TRUE(big.ok());
+    Image::Px p = big.at(2 * 450, 2 * (768 - 360)), q = readPng(painted).at(450, 768 - 360);
+    EXPECT_EQ(std::make_tuple(p.r, p.g, p.b), std::make_tuple(q.r, q.g, q.b)) << "the stroke is there at 2x";
+    EXPECT_TRUE(samePixels(reopen(3, "back-at-1x.png"), readPng(painted)));
 }
 
 }  // namespace
