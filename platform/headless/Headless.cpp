@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -280,13 +281,22 @@ int run(int argc, char** argv) {
         }
     }
 
+    // A data directory made for this run goes with it: runs are many (every
+    // test), and each would leave a folder behind.
+    struct TemporaryDir {
+        std::string path;
+        ~TemporaryDir() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    } temporary;
     if (dataDir.empty()) {
         char tmpl[] = "/tmp/playroom-data-XXXXXX";
         if (!::mkdtemp(tmpl)) {
             std::fprintf(stderr, "playroom: cannot make a temporary data directory\n");
             return 1;
         }
-        dataDir = tmpl;
+        dataDir = temporary.path = tmpl;
     } else if (!isDirectory(dataDir)) {
         std::fprintf(stderr, "playroom: data directory not found: %s\n", dataDir.c_str());
         return 1;

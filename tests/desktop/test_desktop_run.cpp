@@ -168,7 +168,7 @@ TEST(DesktopRun, APictureDeclaringSixteenThousandSquaredIsRefusedAndTheGameStays
     RecordProperty("max_rss_kb", std::to_string(r.maxRssKb));
     std::printf("desktop game with a 16000 x 16000 picture: peak resident size %.1f MB\n",
                 static_cast<double>(r.maxRssKb) / 1024.0);
-    reliability::removeTree(dir);
+    testsupport::removeTree(dir);
 }
 
 TEST(DesktopRun, BadCommandLinesAndMissingDirectoriesAreReported) {

@@ -29,7 +29,7 @@ using testsupport::readFile;
 class Files : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = testsupport::tempDir(); }
-    void TearDown() override { reliability::removeTree(dir_); }
+    void TearDown() override { testsupport::removeTree(dir_); }
     std::string at(const std::string& name) const { return dir_ + "/" + name; }
     void make(const std::string& name, const std::string& bytes) const { std::ofstream(at(name), std::ios::binary) << bytes; }
     // A file of `bytes` that takes no disk space (a hole).

@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         setTextureReleaseHook(nullptr);
         FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
-        reliability::removeTree(dir_);
+        testsupport::removeTree(dir_);
         EngineTest::TearDown();
     }
     // A picture file of its own name for this test (the cache keeps names for the process).

@@ -75,17 +75,8 @@ BrokenAssets::BrokenAssets(const std::vector<Breakage>& changes) : dir_(testsupp
             << "no packaged file " << b.file;
 }
 
-BrokenAssets::~BrokenAssets() { removeTree(dir_); }
+BrokenAssets::~BrokenAssets() { testsupport::removeTree(dir_); }
 
-void removeTree(const std::string& dir) {
-    for (const std::string& name : listDir(dir)) {
-        std::string p = dir + "/" + name;
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) removeTree(p);
-        else std::remove(p.c_str());
-    }
-    ::rmdir(dir.c_str());
-}
 
 namespace {
 uint32_t crc32Of(const std::string& bytes) {
@@ -207,7 +198,7 @@ MeasuredRun runMeasured(const std::vector<std::string>& args, const std::string&
     r.maxRssKb = use.ru_maxrss;
     r.out = testsupport::readFile(outPath);
     r.err = testsupport::readFile(errPath);
-    removeTree(dir);
+    testsupport::removeTree(dir);
     return r;
 }
 

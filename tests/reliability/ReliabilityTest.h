@@ -54,7 +54,4 @@ MeasuredRun runMeasured(const std::vector<std::string>& args, const std::string&
 // The trace's log lines whose text names `file`.
 std::vector<std::string> logLinesNaming(const testsupport::RunResult& r, const std::string& file);
 
-// Removes a folder and everything in it.
-void removeTree(const std::string& dir);
-
 }  // namespace reliability

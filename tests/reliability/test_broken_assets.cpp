@@ -109,7 +109,7 @@ TEST_P(PictureNumberOutOfRange, ScreenOpensWithEmptyPicturesAndOneLineEach) {
     testsupport::RunResult r = testsupport::run(
         "wait 1.5\ndrag 300 500 700 500\ntap 512 384\nfinger 1 down 200 200\nfinger 1 up 200 200\nwait 1\nkey back\nwait 0.5\n",
         {"--data-dir", dataDir, "--set", "sublevel=" + std::to_string(c.picture), "--start", c.screen});
-    reliability::removeTree(dataDir);
+    testsupport::removeTree(dataDir);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& f : c.missing) {
         auto lines = reliability::logLinesNaming(r, f);

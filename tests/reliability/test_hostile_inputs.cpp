@@ -178,7 +178,7 @@ TEST_P(HostileInput, EndsCleanlyWithinBoundsAndSaysWhy) {
     struct stat st {};
     EXPECT_EQ(::lstat((dir + "/link.png").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    reliability::removeTree(dir);
+    testsupport::removeTree(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, HostileInput, ::testing::ValuesIn(hostileCases()),

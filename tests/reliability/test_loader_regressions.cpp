@@ -137,7 +137,7 @@ TEST(LoaderRegression, SoundWhoseHeaderClaimsHoursOfAudio) {
     if (!pcm) {
         EXPECT_FALSE(error.empty());
     }
-    reliability::removeTree(path.substr(0, path.rfind('/')));
+    testsupport::removeTree(path.substr(0, path.rfind('/')));
 }
 
 TEST(LoaderRegression, SoundCutShortIsSilenceWithAReason) {
@@ -153,7 +153,7 @@ TEST(LoaderRegression, SoundCutShortIsSilenceWithAReason) {
         EXPECT_EQ(playroom::desktop::decodeMp3(path, error), nullptr) << keep;
         EXPECT_NE(error.find("cut short"), std::string::npos) << error;
     }
-    reliability::removeTree(path.substr(0, path.rfind('/')));
+    testsupport::removeTree(path.substr(0, path.rfind('/')));
 }
 #endif
 

@@ -22,7 +22,7 @@ MonkeyRun monkey(long long events, unsigned seed, std::vector<std::string> args 
     std::string dataDir = testsupport::tempDir();
     args.insert(args.end(), {"--data-dir", dataDir, "--monkey", std::to_string(events), "--seed", std::to_string(seed)});
     testsupport::RunResult r = testsupport::run("", args);
-    reliability::removeTree(dataDir);
+    testsupport::removeTree(dataDir);
     MonkeyRun m{r.status, r.out, r.err, {}};
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);)

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,7 +47,7 @@ struct SmallDisk {
     explicit SmallDisk(const char* options) { mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options) == 0; }
     ~SmallDisk() {
         if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
-        reliability::removeTree(dir);
+        testsupport::removeTree(dir);
     }
 };
 
@@ -53,7 +55,7 @@ TEST(SnapshotDirectory, WritableTakesTheSnapshotAndAsksTheHost) {
     std::string dir = testsupport::tempDir();
     testsupport::RunResult r = paintAndSave(dir);
     std::string png = testsupport::readFile(dir + "/Image_Save.png");
-    reliability::removeTree(dir);
+    testsupport::removeTree(dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("log", "Snapshot not written"), 0u);
     EXPECT_EQ(r.count("host", "SaveImageToAlbum"), 1u);
@@ -104,7 +106,10 @@ TEST(SnapshotDirectory, FullKeepsTheOlderSnapshotWhole) {
     testsupport::RunResult r = paintAndSave(disk.dir);
     expectCleanFailure(r);
     EXPECT_EQ(testsupport::readFile(disk.dir + "/Image_Save.png"), old);
-    EXPECT_NE(::access((disk.dir + "/Image_Save.png.part").c_str(), F_OK), 0) << "a half-written file was left";
+    // Nothing half-written is left beside them (the writer's temporaries are hidden files).
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(disk.dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"Image_Save.png", "filler"})) << "a half-written file was left";
 }
 
 }  // namespace
