@@ -12,19 +12,12 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SoftwareRenderer.h"
+#include "platform/gl/Extensions.h"
 #include "platform/gl/GlRenderer.h"
 
 namespace playroom::gl {
 
 namespace {
-
-bool hasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)); p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    return false;
-}
 
 EGLDisplay platformDisplay() {
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/gl/Extensions.h"
 
 namespace playroom::desktop {
 
@@ -35,14 +36,6 @@ using EglQueryString = const char* (*)(void* display, int name);
 using EglQuerySurface = unsigned (*)(void* display, void* surface, int attribute, int* value);
 using EglGetProcAddress = void* (*)(const char* name);
 using EglSwapWithDamage = unsigned (*)(void* display, void* surface, const int* rects, int count);
-
-bool hasWord(const char* list, const char* name) {
-    if (!list) return false;
-    size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)); p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    return false;
-}
 
 // A symbol of a library already loaded (by SDL), else null.
 void* loadedSymbol(const char* library, const char* name) {
@@ -79,14 +72,14 @@ void Presenter::init(SDL_Window* window) {
         const char* ext = display_ && query ? query(display_, kEglExtensions) : nullptr;
         querySurface_ = loadedSymbol("libEGL.so.1", "eglQuerySurface");
         if (std::getenv("PLAYROOM_PRESENT_DEBUG")) std::fprintf(stderr, "EGL: %s\n", ext ? ext : "?");
-        age = hasWord(ext, "EGL_EXT_buffer_age") && querySurface_ && surface_;
-        if (proc && hasWord(ext, "EGL_KHR_swap_buffers_with_damage"))
+        age = gl::hasExtension(ext, "EGL_EXT_buffer_age") && querySurface_ && surface_;
+        if (proc && gl::hasExtension(ext, "EGL_KHR_swap_buffers_with_damage"))
             swapWithDamage_ = proc("eglSwapBuffersWithDamageKHR");
-        else if (proc && hasWord(ext, "EGL_EXT_swap_buffers_with_damage"))
+        else if (proc && gl::hasExtension(ext, "EGL_EXT_swap_buffers_with_damage"))
             swapWithDamage_ = proc("eglSwapBuffersWithDamageEXT");
         withDamage_ = swapWithDamage_ != nullptr;
         description_ = std::string("EGL") + (age ? ", buffer age" : "") + (withDamage_ ? ", swap with damage" : "") +
-                       (hasWord(ext, "EGL_KHR_partial_update") ? ", partial update (unused)" : "");
+                       (gl::hasExtension(ext, "EGL_KHR_partial_update") ? ", partial update (unused)" : "");
     } else if (glxContext && glxContext()) {
         auto display = symbol<GlxGetCurrentDisplay>("libGL.so.1", "glXGetCurrentDisplay");
         auto drawable = symbol<GlxGetCurrentDrawable>("libGL.so.1", "glXGetCurrentDrawable");
@@ -98,9 +91,9 @@ void Presenter::init(SDL_Window* window) {
         const char* ext = display_ && query ? query(display_, 0) : nullptr;
         queryDrawable_ = loadedSymbol("libGL.so.1", "glXQueryDrawable");
         if (std::getenv("PLAYROOM_PRESENT_DEBUG")) std::fprintf(stderr, "GLX: %s\n", ext ? ext : "?");
-        age = hasWord(ext, "GLX_EXT_buffer_age") && queryDrawable_ && drawable_;
+        age = gl::hasExtension(ext, "GLX_EXT_buffer_age") && queryDrawable_ && drawable_;
         // glXGetProcAddress answers for any name: ask only for what the extension list has.
-        if (proc && drawable_ && hasWord(ext, "GLX_MESA_copy_sub_buffer"))
+        if (proc && drawable_ && gl::hasExtension(ext, "GLX_MESA_copy_sub_buffer"))
             copySubBuffer_ = proc(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA"));
         copy = copySubBuffer_ != nullptr;
         description_ = std::string("GLX") + (copy ? ", copy sub buffer" : "") + (age ? ", buffer age" : "");
