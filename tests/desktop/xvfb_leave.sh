@@ -55,7 +55,7 @@ release() { xdotool mouseup 1; }
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-SDL_AUDIODRIVER=dummy "$bin" --data-dir "$data" --size 1024x768 ${assets:+--assets "$assets"} 2>"$log" &
+SDL_AUDIODRIVER=dummy "$bin" --verbose --data-dir "$data" --size 1024x768 ${assets:+--assets "$assets"} 2>"$log" &
 pid=$!
 trap 'kill "$pid" "$wm" 2>/dev/null || true; rm -rf "$data"' EXIT
 
