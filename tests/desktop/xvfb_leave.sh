@@ -27,27 +27,10 @@ log=$out/log.txt
 data=$(mktemp -d)
 rm -f "$out"/*.png "$log"
 
-fail() {
-    echo "xvfb_leave: FAILED: $*" >&2
-    echo "--- last lines of the game's log:" >&2
-    tail -n 15 "$log" >&2 || true
-    exit 1
-}
-
-# Waits (at most $2 seconds) until the log has $3 (default 1) lines matching $1.
-wait_for() {
-    local deadline=$((SECONDS + ${2:-10})) want=${3:-1}
-    until [ "$(grep -Ec "$1" "$log" 2>/dev/null)" -ge "$want" ]; do
-        [ $SECONDS -lt $deadline ] || fail "no line matching '$1' in the log"
-        kill -0 "$pid" 2>/dev/null || fail "the game exited"
-        sleep 0.1
-    done
-}
+name=xvfb_leave
+# shellcheck source=tests/desktop/xvfb_common.sh
+. "$(dirname "$(readlink -f "$0")")/xvfb_common.sh"
 alive() { kill -0 "$pid" 2>/dev/null || fail "$1"; }
-shot() {
-    import -window root "$out/$1.png"
-    echo "xvfb_leave: $out/$1.png"
-}
 # Design units (origin bottom left, 1024 x 768) to the window's pixels.
 press_at() { xdotool mousemove --window "$win" "$1" $((768 - $2)) mousedown 1; }
 release() { xdotool mouseup 1; }

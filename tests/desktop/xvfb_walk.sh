@@ -34,27 +34,9 @@ export XDG_STATE_HOME=$data/state
 log=$XDG_STATE_HOME/playroom/playroom.log
 rm -f "$out"/*.png "$out/audio.raw" "$out/log.txt" "$out/stderr.txt"
 
-fail() {
-    echo "xvfb_walk: FAILED: $*" >&2
-    echo "--- last lines of the game's log:" >&2
-    tail -n 15 "$log" >&2 || true
-    exit 1
-}
-
-# Waits (at most $2 seconds) until the game's log has a line matching $1.
-wait_for() {
-    local deadline=$((SECONDS + ${2:-10}))
-    until grep -Eq "$1" "$log" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "no line matching '$1' in the log"
-        kill -0 "$pid" 2>/dev/null || fail "the game exited"
-        sleep 0.1
-    done
-}
-
-shot() {
-    import -window root "$out/$1.png"
-    echo "xvfb_walk: $1.png"
-}
+name=xvfb_walk
+# shellcheck source=tests/desktop/xvfb_common.sh
+. "$(dirname "$(readlink -f "$0")")/xvfb_common.sh"
 
 # Design units (origin bottom left, 1024 x 768) to the window's pixels (the
 # window is asked for at the design size).
