@@ -4,8 +4,8 @@
 #include <vector>
 
 #ifdef PLAYROOM_HAVE_DESKTOP
-#include "platform/sdl/Mixer.h"
-#include "platform/sdl/Sound.h"
+#include "platform/desktop/Mixer.h"
+#include "platform/desktop/Sound.h"
 
 using namespace playroom::desktop;
 

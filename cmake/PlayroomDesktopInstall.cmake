@@ -1,6 +1,6 @@
 # Installing the desktop game (cmake --install) and its Debian package (cpack):
 # the binary, the packaged assets, the about page, a menu entry and an icon.
-if(NOT TARGET playroom_sdl)
+if(NOT TARGET playroom_desktop)
   return()
 endif()
 include(GNUInstallDirs)
@@ -61,7 +61,7 @@ foreach(line ${playroom_changelog})
   endif()
 endforeach()
 if(NOT PLAYROOM_RELEASE_DATE)
-  message(FATAL_ERROR "platform/sdl/share/changelog: no ' -- NAME <MAIL>  DATE' line")
+  message(FATAL_ERROR "platform/desktop/share/changelog: no ' -- NAME <MAIL>  DATE' line")
 endif()
 
 set(doc_out "${CMAKE_BINARY_DIR}/share/doc")

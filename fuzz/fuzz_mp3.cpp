@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/sdl/Sound.h"
+#include "platform/desktop/Sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int fd = memfd_create("fuzz.mp3", 0);

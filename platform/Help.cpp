@@ -4,7 +4,7 @@
 
 #include "platform/headless/Headless.h"
 #ifdef PLAYROOM_HAVE_DESKTOP
-#include "platform/sdl/Desktop.h"
+#include "platform/desktop/Desktop.h"
 #endif
 
 namespace playroom {

@@ -6,8 +6,8 @@
 #include "platform/Help.h"
 #include "platform/headless/Headless.h"
 #ifdef PLAYROOM_HAVE_DESKTOP
-#include "platform/sdl/Desktop.h"
-#include "platform/sdl/Sound.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/Sound.h"
 #endif
 #ifdef PLAYROOM_HAVE_GL_HEADLESS
 #include "platform/gl/Offscreen.h"

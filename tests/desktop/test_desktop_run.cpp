@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/sdl/Paths.h"
+#include "platform/desktop/Paths.h"
 #include "tests/reliability/ReliabilityTest.h"
 #include "tests/support/Playroom.h"
 

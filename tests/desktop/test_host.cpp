@@ -12,8 +12,8 @@
 #include "app/Host.h"
 #include "app/HostHelper.h"
 #include "engine/BackgroundWork.h"
-#include "platform/sdl/DesktopHost.h"
-#include "platform/sdl/Paths.h"
+#include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/Paths.h"
 #include "tests/support/Playroom.h"
 
 using namespace playroom::desktop;

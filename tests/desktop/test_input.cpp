@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
-#include "platform/sdl/InputRouter.h"
+#include "platform/desktop/InputRouter.h"
 #include "tests/support/Playroom.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/sdl/LogFile.h"
-#include "platform/sdl/Paths.h"
+#include "platform/desktop/LogFile.h"
+#include "platform/desktop/Paths.h"
 #include "tests/support/Playroom.h"
 
 using playroom::desktop::LogFile;

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/Audio.h"
-#include "platform/sdl/Mixer.h"
-#include "platform/sdl/Sound.h"
+#include "platform/desktop/Mixer.h"
+#include "platform/desktop/Sound.h"
 #include "tests/support/Playroom.h"
 
 using namespace playroom::desktop;

@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/sdl/Desktop.h"
-#include "platform/sdl/Paths.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/Paths.h"
 #include "tests/support/Playroom.h"
 
 using namespace playroom::desktop;

@@ -21,7 +21,7 @@
 #include "engine/DurableFile.h"
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
-#include "platform/sdl/DesktopHost.h"
+#include "platform/desktop/DesktopHost.h"
 #include "tests/drawing/DrawingTest.h"
 #include "tests/support/Playroom.h"
 

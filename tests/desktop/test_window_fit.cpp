@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/sdl/Window.h"
+#include "platform/desktop/Window.h"
 
 using namespace playroom::desktop;
 

@@ -16,7 +16,7 @@
 #include "engine/Texture.h"
 #include "tests/reliability/ReliabilityTest.h"
 #ifdef PLAYROOM_HAVE_DESKTOP
-#include "platform/sdl/Sound.h"
+#include "platform/desktop/Sound.h"
 #endif
 
 namespace {

@@ -142,11 +142,11 @@ void removeTree(const std::string& dir) {
 
 // Under ASan the leak check gates the desktop game too: system libraries'
 // known leaks are suppressed, and Mesa's driver stays loaded to the end so
-// what it holds is not taken for a leak (platform/sdl/lsan.supp).
+// what it holds is not taken for a leak (platform/desktop/lsan.supp).
 std::vector<std::string> withLeakCheck(std::vector<std::string> env) {
 #if defined(__SANITIZE_ADDRESS__)
     env.push_back("ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0");
-    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PLAYROOM_SOURCE_DIR + "/platform/sdl/lsan.supp");
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PLAYROOM_SOURCE_DIR + "/platform/desktop/lsan.supp");
 #ifdef PLAYROOM_DRI_DRIVER
     env.push_back(std::string("LD_PRELOAD=") + PLAYROOM_DRI_DRIVER);
 #endif

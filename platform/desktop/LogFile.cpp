@@ -1,4 +1,4 @@
-#include "platform/sdl/LogFile.h"
+#include "platform/desktop/LogFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/Paths.h"
+#include "platform/desktop/Paths.h"
 
 namespace playroom::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/Present.h"
+#include "platform/desktop/Present.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/Spawn.h"
+#include "platform/desktop/Spawn.h"
 
 #include <fcntl.h>
 #include <spawn.h>

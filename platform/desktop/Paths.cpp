@@ -1,4 +1,4 @@
-#include "platform/sdl/Paths.h"
+#include "platform/desktop/Paths.h"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Application.h"
-#include "platform/sdl/Present.h"
+#include "platform/desktop/Present.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/Mixer.h"
+#include "platform/desktop/Mixer.h"
 
 namespace playroom::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/InputRouter.h"
+#include "platform/desktop/InputRouter.h"
 
 #include <SDL.h>
 

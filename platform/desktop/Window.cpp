@@ -1,4 +1,4 @@
-#include "platform/sdl/Window.h"
+#include "platform/desktop/Window.h"
 
 #include <SDL.h>
 
@@ -24,7 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
-#include "platform/sdl/InputRouter.h"
+#include "platform/desktop/InputRouter.h"
 #ifdef PLAYROOM_HAVE_GL
 #include "platform/gl/GlRenderer.h"
 #endif

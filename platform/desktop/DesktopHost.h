@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Host.h"
-#include "platform/sdl/Spawn.h"
+#include "platform/desktop/Spawn.h"
 
 namespace playroom::desktop {
 

@@ -1,8 +1,8 @@
-#include "platform/sdl/DesktopHost.h"
+#include "platform/desktop/DesktopHost.h"
 
 #include "engine/BackgroundWork.h"
 #include "engine/Log.h"
-#include "platform/sdl/Paths.h"
+#include "platform/desktop/Paths.h"
 
 namespace playroom::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/Desktop.h"
+#include "platform/desktop/Desktop.h"
 
 #include <SDL.h>
 
@@ -27,13 +27,13 @@
 #include "engine/Random.h"
 #include "engine/RenderTarget.h"
 #include "engine/Renderer.h"
-#include "platform/sdl/AudioDevice.h"
-#include "platform/sdl/DesktopHost.h"
-#include "platform/sdl/LogFile.h"
-#include "platform/sdl/Paths.h"
-#include "platform/sdl/Sound.h"
-#include "platform/sdl/Spawn.h"
-#include "platform/sdl/Window.h"
+#include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/LogFile.h"
+#include "platform/desktop/Paths.h"
+#include "platform/desktop/Sound.h"
+#include "platform/desktop/Spawn.h"
+#include "platform/desktop/Window.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -160,8 +160,8 @@ int run(int argc, char** argv) {
     const std::string exe = executableDir();
     if (opt.about) return openAboutPage(shareDir(exe) + "/about.html");
     opt.verbose = opt.verbose || verboseFromEnvironment(std::getenv("PLAYROOM_VERBOSE"));
-#ifdef PLAYROOM_SDL_DEFAULT_ASSETS
-    const std::string buildAssets = PLAYROOM_SDL_DEFAULT_ASSETS;
+#ifdef PLAYROOM_DESKTOP_DEFAULT_ASSETS
+    const std::string buildAssets = PLAYROOM_DESKTOP_DEFAULT_ASSETS;
 #else
     const std::string buildAssets;
 #endif

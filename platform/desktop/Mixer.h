@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
-#include "platform/sdl/Sound.h"
+#include "platform/desktop/Sound.h"
 
 namespace playroom::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/AudioDevice.h"
+#include "platform/desktop/AudioDevice.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/Sound.h"
+#include "platform/desktop/Sound.h"
 
 #include <dirent.h>
 #include <mpg123.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/Mixer.h"
+#include "platform/desktop/Mixer.h"
 
 #include <algorithm>
 #include <cmath>
