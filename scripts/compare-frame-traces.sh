@@ -18,7 +18,7 @@ for mode in none every changed damaged; do
     [ "$mode" = none ] && draw=
     if ! PLAYROOM_TRACE_DIR="$(cd "$out/$mode" && pwd)" PLAYROOM_HEADLESS_DRAW="$draw" \
         PLAYROOM_HEADLESS_DRAW_COUNTS="$(cd "$out" && pwd)/$mode.counts" \
-        ctest --test-dir "$build" -j2 >"$out/$mode.log" 2>&1; then
+        ctest --test-dir "$build" -j${FRAME_TRACE_JOBS:-2} >"$out/$mode.log" 2>&1; then
         echo "frames $mode: tests failed (see $out/$mode.log)"
         status=1
     fi
