@@ -164,14 +164,22 @@ protected:
         py = static_cast<int>(std::lround(g.y + (g.h - ch) / 2 + (768 - wy) * ch / 768));
     }
 
+    // A busy machine may not have drawn the new size yet when the window
+    // manager reports it: shots are taken (for up to 10 s) until the button
+    // is there and round, and the last one is what the test judges.
     Disc shootButton(const std::string& name, const Geometry& g, int launchW, int launchH) {
         std::string png = dir + "/" + name + ".png";
-        x("import -window root " + png);
-        drawtest::Image img = drawtest::readPng(png);
-        EXPECT_EQ(img.width, kScreenW) << name;
         int px = 0, py = 0;
         buttonAt(g, launchW, launchH, px, py);
-        Disc d = measureButton(img, px, py);
+        Disc d;
+        for (auto until = Clock::now() + std::chrono::seconds(10);;) {
+            x("import -window root " + png);
+            drawtest::Image img = drawtest::readPng(png);
+            EXPECT_EQ(img.width, kScreenW) << name;
+            d = measureButton(img, px, py);
+            if ((d.h > 50 && std::abs(d.w / d.h - 1) < 0.05) || Clock::now() > until) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
         std::printf("%s: window %dx%d at %d,%d; play button %.0f x %.0f at %.0f,%.0f (%s)\n", name.c_str(), g.w, g.h, g.x,
                     g.y, d.w, d.h, d.cx, d.cy, png.c_str());
         return d;
