@@ -46,11 +46,12 @@ public:
         Box,           // the bounding box alone decides
         SizelessHits,  // no content size (its picture is missing): hit anywhere, so
                        // a child is never left without a way on
-        ShrunkMisses,  // scaled to 0 on either axis (put away): never hit
+        ShrunkMisses,  // scaled to 0 on either axis (a piece placed or not brought out
+                       // yet): never hit, though its empty box still holds its position
     };
     // Whether `p`, in the node's parent's space, lies in the node's bounding
     // box (scale and rotation included, edges included). Visibility plays no
-    // part; no node is never hit.
+    // part; a null node is never hit.
     static bool hits(const engine::Node* node, engine::Vec2 p, HitRule rule = HitRule::Box);
 
 protected:

@@ -68,7 +68,7 @@ TEST(HitTest, TheBoxInTheParentsSpace) {
     }
 }
 
-TEST(HitTest, NoNodeIsNeverHit) {
+TEST(HitTest, ANullNodeIsNeverHit) {
     for (Rule rule : {Rule::Box, Rule::SizelessHits, Rule::ShrunkMisses})
         EXPECT_FALSE(playroom::Screen::hits(nullptr, {0, 0}, rule));
 }
