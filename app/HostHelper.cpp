@@ -3,19 +3,7 @@
 #include <cstring>
 
 #include "app/AppDelegate.h"
-#include "app/Host.h"
 #include "engine/Log.h"
-
-namespace playroom {
-namespace {
-Host*& hostRef() {
-    static Host* h = nullptr;
-    return h;
-}
-}  // namespace
-void setHost(Host* h) { hostRef() = h; }
-Host* host() { return hostRef(); }
-}  // namespace playroom
 
 void HostHelper::MoreApps() { AppDelegate::MoreApps(); }
 void HostHelper::showFullScreenAd() { AppDelegate::ShowFullAd(); }

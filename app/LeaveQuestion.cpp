@@ -123,7 +123,7 @@ private:
         return s;
     }
 
-    bool inside(Sprite* s, Touch* t) const { return s->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation())); }
+    bool inside(Sprite* s, Touch* t) const { return Screen::hits(s, convertToNodeSpace(t->getLocation())); }
 
     void startHold(int finger) {
         holder_ = finger;

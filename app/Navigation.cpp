@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/Log.h"
+#include "app/Placeholder_Screen.h"
 
 namespace playroom {
 
@@ -20,18 +20,10 @@ bool registerScreen(const char* className, SceneFactory factory) {
 
 bool isScreenRegistered(const std::string& className) { return registry().count(className) > 0; }
 
-std::vector<std::string> registeredScreens() {
-    std::vector<std::string> out;
-    for (auto& [k, v] : registry()) out.push_back(k);
-    return out;
-}
-
-engine::Scene* createPlaceholderScene(const std::string& className);  // screens/common/Placeholder_Screen.cpp
-
 engine::Scene* createScreenScene(const std::string& className) {
     auto it = registry().find(className);
     if (it != registry().end()) return it->second();
-    return createPlaceholderScene(className);
+    return Placeholder_Screen::createScene(className);
 }
 
 void goToScreen(const std::string& className, float fadeSeconds) {
@@ -40,26 +32,36 @@ void goToScreen(const std::string& className, float fadeSeconds) {
         s, fadeSeconds > 0 ? engine::Transition::fade(fadeSeconds) : engine::Transition::cut());
 }
 
-std::string backKeyTarget(const std::string& c) {
-    static const std::map<std::string, std::string> map = {
-        {"Splash_Screen", ""},           {"Start_Screen", ""},         {"Level_Screen", "Start_Screen"},
-        {"Music_Level", "Level_Screen"}, {"Jigsaw_Screen", "Level_Screen"}, {"Hexa_Level", "Level_Screen"},
-        {"Color_Level", "Level_Screen"}, {"Magic_Level", "Level_Screen"},   {"Computer", "Level_Screen"},
-        {"Spelling_View", "Level_Screen"}, {"Memory_View", "Level_Screen"}, {"Puzzle", "Jigsaw_Screen"},
-        {"hexa_Puzzle", "Hexa_Level"},   {"Magic_Draw", "Magic_Level"},     {"Draw_Page", "Color_Level"},
-        {"Drum_Play", "Music_Level"},    {"Xylophone", "Music_Level"},      {"Xophone", "Music_Level"},
-        {"Violin", "Music_Level"},       {"Flute", "Music_Level"},          {"Make_Piano", "Music_Level"},
-    };
-    auto it = map.find(c);
-    return it == map.end() ? std::string() : it->second;
+namespace {
+// Every screen of the game and the screen its back key and home button lead
+// to ("" none), in the order of the game's tree.
+struct ScreenPlace {
+    const char* className;
+    const char* back;
+};
+constexpr ScreenPlace kScreens[] = {
+    {"Splash_Screen", ""},          {"Start_Screen", ""},          {"Level_Screen", "Start_Screen"},
+    {"Music_Level", "Level_Screen"}, {"Jigsaw_Screen", "Level_Screen"}, {"Hexa_Level", "Level_Screen"},
+    {"Color_Level", "Level_Screen"}, {"Magic_Level", "Level_Screen"},   {"Computer", "Level_Screen"},
+    {"Spelling_View", "Level_Screen"}, {"Drum_Play", "Music_Level"},    {"Make_Piano", "Music_Level"},
+    {"Xylophone", "Music_Level"},    {"Xophone", "Music_Level"},        {"Violin", "Music_Level"},
+    {"Flute", "Music_Level"},        {"Puzzle", "Jigsaw_Screen"},       {"hexa_Puzzle", "Hexa_Level"},
+    {"Memory_View", "Level_Screen"}, {"Draw_Page", "Color_Level"},      {"Magic_Draw", "Magic_Level"},
+};
+}  // namespace
+
+std::string backTarget(const std::string& className) {
+    for (const ScreenPlace& s : kScreens)
+        if (className == s.className) return s.back;
+    return {};
 }
 
 const std::vector<std::string>& allScreenClasses() {
-    static const std::vector<std::string> all = {
-        "Splash_Screen", "Start_Screen", "Level_Screen", "Music_Level", "Jigsaw_Screen", "Hexa_Level",
-        "Color_Level",   "Magic_Level",  "Computer",     "Spelling_View", "Drum_Play",   "Make_Piano",
-        "Xylophone",     "Xophone",      "Violin",       "Flute",         "Puzzle",      "hexa_Puzzle",
-        "Memory_View",   "Draw_Page",    "Magic_Draw"};
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> v;
+        for (const ScreenPlace& s : kScreens) v.emplace_back(s.className);
+        return v;
+    }();
     return all;
 }
 

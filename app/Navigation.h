@@ -14,7 +14,6 @@ namespace playroom {
 using SceneFactory = engine::Scene* (*)();
 bool registerScreen(const char* className, SceneFactory factory);
 bool isScreenRegistered(const std::string& className);
-std::vector<std::string> registeredScreens();
 
 // A new scene of the named screen class; a stand-in that shows the name if
 // the class is not built into this binary.
@@ -23,10 +22,15 @@ engine::Scene* createScreenScene(const std::string& className);
 // Replaces the running scene: fadeSeconds 0 at once, else a fade through white.
 void goToScreen(const std::string& className, float fadeSeconds);
 
-// Where the back key leads from a screen (empty: ignored or handled otherwise).
-std::string backKeyTarget(const std::string& className);
+// Where a screen's back key and its home button lead: the screen above it.
+// Empty for the loading and the title screen, which have none (the back key
+// is ignored there or handled otherwise), and for a name that is no screen.
+std::string backTarget(const std::string& className);
 
-// The 21 screen classes of the game.
+// The home button's fade to the screen above.
+constexpr float kHomeFadeSeconds = 0.7f;
+
+// The 21 screen classes of the game, in the order of the game's tree.
 const std::vector<std::string>& allScreenClasses();
 
 }  // namespace playroom

@@ -73,7 +73,9 @@ Screen* Screen::running() {
 bool Screen::touchBegan(Touch*) { return true; }
 void Screen::touchMoved(Touch*) {}
 void Screen::touchEnded(Touch*) {}
-void Screen::keyReleased(KeyCode) {}
+void Screen::keyReleased(KeyCode key) {
+    if (key == KeyCode::Back) leaveByBackKey();
+}
 
 Vec2 Screen::toLocal(Touch* t) const { return convertToNodeSpace(t->getLocation()); }
 
@@ -106,9 +108,14 @@ void Screen::pressCornerButton(Node* button, std::function<void()> then, const s
     scheduleOnce([then = std::move(then)](float) { then(); }, 0.5f, key);
 }
 
-bool Screen::hitsButton(const Node* button, Vec2 p) {
-    Size s = button->getContentSize();
-    return s.width <= 0 || s.height <= 0 || button->getBoundingBox().containsPoint(p);
+bool Screen::hits(const Node* node, Vec2 p, HitRule rule) {
+    if (!node) return false;
+    if (rule == HitRule::SizelessHits) {
+        Size s = node->getContentSize();
+        if (s.width <= 0 || s.height <= 0) return true;
+    }
+    if (rule == HitRule::ShrunkMisses && (node->getScaleX() == 0 || node->getScaleY() == 0)) return false;
+    return node->getBoundingBox().containsPoint(p);
 }
 
 void Screen::wiggleTitle(Node* title) {
@@ -119,7 +126,14 @@ void Screen::wiggleTitle(Node* title) {
     Audio::playEffect("Title_Sound.mp3");
 }
 
-void Screen::leaveByBackKey(const std::string& target) {
+void Screen::goHome() {
+    std::string target = backTarget(kindName());
+    if (!target.empty()) goToScreen(target, kHomeFadeSeconds);
+}
+
+void Screen::leaveByBackKey() {
+    std::string target = backTarget(kindName());
+    if (target.empty()) return;
     Audio::stopAllEffects();
     Audio::playEffect(kClickSound);
     goToScreen(target, 0);

@@ -1,6 +1,7 @@
 // The pattern every screen follows: a layer alone in its scene that places
 // pictures, claims single touches, hears the back key and leaves by
-// replacing the running scene. Shared press feedback lives here once.
+// replacing the running scene. Shared press feedback, the hit test and the
+// way back to the screen above live here once.
 #pragma once
 
 #include <functional>
@@ -40,6 +41,19 @@ public:
     // The screen of the running scene, if any.
     static Screen* running();
 
+    // What the hit test makes of a node that has nothing to aim at.
+    enum class HitRule {
+        Box,           // the bounding box alone decides
+        SizelessHits,  // no content size (its picture is missing): hit anywhere, so
+                       // a child is never left without a way on
+        ShrunkMisses,  // scaled to 0 on either axis (a piece placed or not brought out
+                       // yet): never hit, though its empty box still holds its position
+    };
+    // Whether `p`, in the node's parent's space, lies in the node's bounding
+    // box (scale and rotation included, edges included). Visibility plays no
+    // part; a null node is never hit.
+    static bool hits(const engine::Node* node, engine::Vec2 p, HitRule rule = HitRule::Box);
+
 protected:
     Screen() = default;
 
@@ -55,6 +69,7 @@ protected:
     virtual bool touchBegan(engine::Touch* touch);
     virtual void touchMoved(engine::Touch* touch);
     virtual void touchEnded(engine::Touch* touch);
+    // By default the back key leaves for the screen above (leaveByBackKey).
     virtual void keyReleased(engine::KeyCode key);
 
     // Converts a touch (view coordinates) into this layer's space.
@@ -69,14 +84,15 @@ protected:
     // Corner-button press: click, pulse to pulseScale(1.12) and back to
     // fitX x fitY in 0.2 s each, then `then` once 0.5 s later.
     void pressCornerButton(engine::Node* button, std::function<void()> then, const std::string& key = "corner");
-    // Whether `p` (this layer's space) hits the button. A button whose
-    // picture is missing has no size, nothing to see or aim at: then a touch
-    // anywhere counts, so a child is never left without a way on.
-    static bool hitsButton(const engine::Node* button, engine::Vec2 p);
+    // Whether the touch being handled is on `node`, one of this layer's own children.
+    bool isTouchOn(const engine::Node* node, HitRule rule = HitRule::Box) const { return hits(node, touchPoint, rule); }
     // Title wiggle: twice -5, 0, 5, 0 degrees at 0.1 s each; stop all sounds; title sound.
     void wiggleTitle(engine::Node* title);
-    // Back key: stop all sounds, click, replace at once.
-    void leaveByBackKey(const std::string& target);
+    // Home button: to the screen above (backTarget of this class) with the home fade.
+    void goHome();
+    // Back key: stop all sounds, click, replace at once by the screen above;
+    // nothing where there is none.
+    void leaveByBackKey();
     // Squeezes the layer about the window centre.
     void squeeze(float sx, float sy = 1.f) { setScale(sx, sy); }
 

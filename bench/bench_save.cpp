@@ -66,7 +66,7 @@ void BM_SaveOnASlowDisk(benchmark::State& state) {
     for (auto _ : state) {
         d->reset();
         sublevel = 3;
-        d->runWithScene(Draw_Page::createScene());
+        d->runWithScene(playroom::Draw_Page::createScene());
         d->mainLoop(1.0f / 60);
         touch(Phase::Began, 979, 120 + 1400 - 890);  // the first pencil
         touch(Phase::Ended, 979, 120 + 1400 - 890);

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Cuts the jigsaw and hexagon puzzle pieces out of the puzzle scenes.
 
-The places come from screens/PuzzleTables.h (through the tables_dump host
-tool, which prints the compiled tables as JSON), so each piece's picture is
-exactly the part of the scene that lies under its place in the game.
+The places come from screens/puzzles/PuzzleTables.h (through the tables_dump
+host tool, which prints the compiled tables as JSON), so each piece's picture
+is exactly the part of the scene that lies under its place in the game.
 
   cut_pieces.py --tables T.json --write-sizes       rewrite the piece lines of sizes.txt
   cut_pieces.py --tables T.json --scenes DIR --out DIR
@@ -32,7 +32,7 @@ from pictures import SIZES_FILE, read_sizes, write_if_changed  # noqa: E402
 from art.paint import NAVY, WHITE, SUN, WOOD, CREAM, mix, darker, lighter  # noqa: E402
 
 MARGIN = 3.0  # room for the outline stroke around a piece
-PIECES_MARK = "# -- puzzle pieces (computed by tools/cut_pieces.py from screens/PuzzleTables.h)\n"
+PIECES_MARK = "# -- puzzle pieces (computed by tools/cut_pieces.py from screens/puzzles/PuzzleTables.h)\n"
 
 
 # ----------------------------------------------------------------- helpers

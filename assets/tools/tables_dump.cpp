@@ -1,5 +1,5 @@
-// Prints the puzzle tables of screens/PuzzleTables.h as JSON, so the piece
-// cutter reads exactly the numbers the game is compiled with.
+// Prints the puzzle tables of screens/puzzles/PuzzleTables.h as JSON, so the
+// piece cutter reads exactly the numbers the game is compiled with.
 #include "PuzzleTables.h"
 
 #include <cstdio>

@@ -120,7 +120,7 @@ void Monkey::sceneStarted(const std::string& screen) {
     sceneChanged_ = true;
     firstSeen_.clear();
     // Leaving a chooser other than upwards means its page was opened.
-    if (!currentChooser_.empty() && screen != currentChooser_ && screen != backKeyTarget(currentChooser_))
+    if (!currentChooser_.empty() && screen != currentChooser_ && screen != backTarget(currentChooser_))
         ++opened_[currentChooser_][chooserPage_];
     currentChooser_.clear();
     if (!isGameScreen(screen)) {

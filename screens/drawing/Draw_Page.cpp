@@ -16,9 +16,10 @@
 #include "screens/drawing/Stroke.h"
 
 using namespace engine;
-using playroom::fitX;
-using playroom::fitY;
-using playroom::drawing::PaintingStore;
+
+namespace playroom {
+
+using drawing::PaintingStore;
 
 PLAYROOM_REGISTER_SCREEN(Draw_Page)
 
@@ -113,7 +114,7 @@ void Draw_Page::Select(Ref* sender, Button::TouchEventType type) {
     if (type != Button::TouchEventType::ENDED) return;
     auto* pencil = static_cast<Button*>(sender);
     eraser = false;
-    Audio::playEffect(playroom::kClickSound);
+    Audio::playEffect(kClickSound);
     colourNo = pencil->getTag() - kPencilTagBase;
     pencil->runAction(Sequence::create(FadeTo::create(0.2f, 150), FadeTo::create(0.2f, 255)));
     if (Node* body = pencil->getChildByTag(kPencilColourTag))
@@ -136,7 +137,7 @@ void Draw_Page::paint(Touch* touch) {
     Vec2 previous = tablet->convertToNodeSpace(touch->getPreviousLocation());
     Color3B colour = colours[static_cast<size_t>(colourNo - 1)];
     surface->begin();
-    for (Vec2 at : playroom::drawing::dabPoints(current, previous, playroom::drawing::StrokeEnd::Inclusive)) {
+    for (Vec2 at : drawing::dabPoints(current, previous, drawing::StrokeEnd::Inclusive)) {
         Sprite* dab = Sprite::create("Brush_2.png");
         dab->setPosition(at);
         dab->setColor(colour);
@@ -150,12 +151,12 @@ void Draw_Page::paint(Touch* touch) {
 void Draw_Page::touchEnded(Touch*) {
     logPoint(touchPoint);
     for (int k = 1; k <= 5; ++k)
-        if (sideButtons[k - 1]->getBoundingBox().containsPoint(touchPoint)) pressSideButton(k);
+        if (isTouchOn(sideButtons[k - 1])) pressSideButton(k);
 }
 
 void Draw_Page::pressSideButton(int k) {
     Sprite* button = sideButtons[k - 1];
-    Audio::playEffect(playroom::kClickSound);
+    Audio::playEffect(kClickSound);
     button->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.2f, 1.f)));
     switch (k) {
         case kEraser: eraser = true; break;
@@ -169,7 +170,7 @@ void Draw_Page::pressSideButton(int k) {
             break;
         case kShare: writeSnapshot([] { HostHelper::shareImage(); }, false); break;
         case kSave: saveToAlbum(); break;
-        case kHome: playroom::goToScreen("Color_Level", 0.7f); break;
+        case kHome: goHome(); break;
     }
 }
 
@@ -271,6 +272,4 @@ void Draw_Page::onExit() {
 
 void Draw_Page::appGoesAway() { keepPainting(); }
 
-void Draw_Page::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey("Color_Level");
-}
+}  // namespace playroom

@@ -15,7 +15,9 @@ class RenderTarget;
 class ScrollView;
 }  // namespace engine
 
-class Draw_Page : public playroom::Screen {
+namespace playroom {
+
+class Draw_Page : public Screen {
     PLAYROOM_SCREEN(Draw_Page)
 
 public:
@@ -31,7 +33,6 @@ protected:
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
-    void keyReleased(engine::KeyCode key) override;
     // Leaving by any road (home, back key, the game closing) keeps the painting.
     void onExit() override;
     void appGoesAway() override;
@@ -66,3 +67,5 @@ private:
     engine::Sprite* saveBadge = nullptr;
     bool kept = true;  // nothing painted since the painting was loaded, kept or cleared
 };
+
+}  // namespace playroom

@@ -10,8 +10,8 @@
 #include "screens/drawing/Stroke.h"
 
 using namespace engine;
-using playroom::fitX;
-using playroom::fitY;
+
+namespace playroom {
 
 PLAYROOM_REGISTER_SCREEN(Magic_Draw)
 
@@ -37,7 +37,7 @@ bool Magic_Draw::initContent() {
     // The jigsaw's table without its trays, which would stand empty here.
     background = addFullScreen("Magic_Bg.png");
     background2 = addSprite("Magic_Bg.png", lifted, fitX(), fitY(), 0);
-    homeButton = addSprite("level.png", {playroom::cornerX(), 710}, fitX(), fitY(), 0);
+    homeButton = addSprite("level.png", {cornerX(), 710}, fitX(), fitY(), 0);
     homeButton->setVisible(false);
 
     picture = addSprite(format("Jigsaw_Main_%d.png", sublevel), lifted, 1, 1, 0);
@@ -86,8 +86,6 @@ void Magic_Draw::SetTime() {
     log("Call Min %d", local.tm_min);
 }
 
-void Magic_Draw::goto_Home() { playroom::goToScreen("Magic_Level", 0.7f); }
-
 bool Magic_Draw::touchBegan(Touch*) {
     if (rubbedCount != kDone) rubbing = true;
     return true;
@@ -116,7 +114,7 @@ void Magic_Draw::rub(Touch* touch) {
     Vec2 current = convertToNodeSpace(touch->getLocation());
     Vec2 previous = convertToNodeSpace(touch->getPreviousLocation());
     cover->begin();
-    for (Vec2 at : playroom::drawing::dabPoints(current, previous, playroom::drawing::StrokeEnd::Exclusive)) {
+    for (Vec2 at : drawing::dabPoints(current, previous, drawing::StrokeEnd::Exclusive)) {
         Sprite* dab = Sprite::create("Brush_1.png");
         dab->setPosition(at);
         dab->setBlendFunc(BlendFunc::erase());
@@ -152,12 +150,9 @@ void Magic_Draw::complete() {
 }
 
 void Magic_Draw::touchEnded(Touch*) {
-    if (homeButton->isVisible() && homeButton->getBoundingBox().containsPoint(touchPoint))
-        pressCornerButton(homeButton, [this] { goto_Home(); });
+    if (homeButton->isVisible() && isTouchOn(homeButton)) pressCornerButton(homeButton, [this] { goHome(); });
     logPoint(touchPoint);
     wand->setPosition(kWandAway);
 }
 
-void Magic_Draw::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey("Magic_Level");
-}
+}  // namespace playroom

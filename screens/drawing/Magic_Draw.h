@@ -9,13 +9,14 @@ namespace engine {
 class RenderTarget;
 }
 
-class Magic_Draw : public playroom::Screen {
+namespace playroom {
+
+class Magic_Draw : public Screen {
     PLAYROOM_SCREEN(Magic_Draw)
 
 public:
     // Every minute: logs the minute of the local clock.
     void SetTime();
-    void goto_Home();
 
     // The rubbed count once the drawing is done.
     static constexpr int kDone = 111;
@@ -28,7 +29,6 @@ protected:
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
-    void keyReleased(engine::KeyCode key) override;
 
 private:
     Magic_Draw() = default;
@@ -48,3 +48,5 @@ private:
     bool rubbing = false;
     int rubbedCount = 0;
 };
+
+}  // namespace playroom

@@ -148,7 +148,7 @@ void Computer::addColours() {
 bool Computer::touchBegan(Touch*) {
     for (size_t i = 0; i < keys.size(); ++i) {
         int n = static_cast<int>(i) + 1;
-        if (isHit(keys[i]) && isIdle(keys[i]) && n != selected) {
+        if (isTouchOn(keys[i]) && isIdle(keys[i]) && n != selected) {
             show(n);
             break;
         }

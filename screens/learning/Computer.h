@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/learning/LearningShared.h"
+#include "screens/learning/LearningScreen.h"
 
 namespace playroom {
 

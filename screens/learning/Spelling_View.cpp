@@ -208,22 +208,22 @@ void Spelling_View::touchEnded(Touch* touch) {
     log("Keys_Btn[%d]->setPosition(Vec2(%0.2f,%0.2f));", logNumber, static_cast<double>(deleteButton->getPositionX()),
         static_cast<double>(deleteButton->getPositionY()));
     if (!dimOverlay->isVisible()) {
-        if (isHit(deleteButton)) clearAnswer();
+        if (isTouchOn(deleteButton)) clearAnswer();
         for (int i = 1; i <= 5; ++i) {
             Sprite* b = buttons[static_cast<size_t>(i - 1)];
-            if (isHit(b) && isIdle(b)) pressButton(i);
+            if (isTouchOn(b) && isIdle(b)) pressButton(i);
             if (tapModeThumb(i)) break;
         }
         for (int n = 1; n <= learning::kLetterCount; ++n) {
             Sprite* key = letterKeys[static_cast<size_t>(n - 1)];
-            if (isHit(key) && isIdle(key) && typedCount <= length_) {
+            if (isTouchOn(key) && isIdle(key) && typedCount <= length_) {
                 typeLetter(key, n);
                 break;
             }
         }
     } else {
         for (int c = 1; c <= kCategoryCount; ++c) {
-            if (categoryItems[static_cast<size_t>(c - 1)]->getBoundingBox().containsPoint(popUpPoint_)) {
+            if (hits(categoryItems[static_cast<size_t>(c - 1)], popUpPoint_)) {
                 chooseCategory(c);
                 break;
             }

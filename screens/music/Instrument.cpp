@@ -12,7 +12,6 @@ using namespace engine;
 namespace playroom {
 
 namespace {
-const char* const kChooser = "Music_Level";
 constexpr int kReturningTag = 1;  // a released tune button fading back
 }  // namespace
 
@@ -46,23 +45,17 @@ bool Instrument::initContent() {
 
 void Instrument::applyWideScreen() { squeeze(0.75f); }
 
-void Instrument::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey(kChooser);
-}
-
 Sprite* Instrument::addItem(ItemTable& items, const std::string& file, Vec2 pos, float scale) {
     Sprite* item = addSprite(file, pos, scale, scale, 0);
     items.add(item);
     return item;
 }
 
-bool Instrument::isHit(const Node* item) const { return item->getBoundingBox().containsPoint(touchPoint); }
-
 int Instrument::scan(const ItemTable& items, int first, int last,
                      const std::function<bool(int, Sprite*)>& test) const {
     for (int n = first; n <= last; ++n) {
         Sprite* item = items.at(n);
-        if (isHit(item) && test(n, item)) return n;
+        if (isTouchOn(item) && test(n, item)) return n;
     }
     return 0;
 }
@@ -95,11 +88,11 @@ void Instrument::fadePulse(Node* item, float seconds, uint8_t opacity) {
 }
 
 void Instrument::checkHomeButton() {
-    if (!isHit(homeButton)) return;
+    if (!isTouchOn(homeButton)) return;
     if (onExit_ == ExitSounds::Stop) Audio::stopAllEffects();
     Audio::playEffect(kClickSound);
     homeButton->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.2f, 1.0f)));
-    goToScreen(kChooser, 0.7f);
+    goHome();
 }
 
 bool Instrument::touchBegan(Touch* touch) {

@@ -1,7 +1,7 @@
 // The frame every instrument screen is built on: the background and the home
-// button, the wide-screen squeeze, the item hit test, floating notes, the two
-// press pulses, the exits to the instrument chooser and the tune buttons that
-// the piano and the saxophone share. Each instrument adds its own items and
+// button, the wide-screen squeeze, the item scan, floating notes, the two
+// press pulses, the home button's exit to the instrument chooser and the tune
+// buttons that the piano and the saxophone share. Each instrument adds its own items and
 // says what each touch phase does.
 #pragma once
 
@@ -64,14 +64,10 @@ protected:
 
     // The common squeeze: the layer narrowed to 0.75 about the window centre.
     void applyWideScreen() override;
-    // The back key: stop every sound, click, and go to the chooser at once.
-    void keyReleased(engine::KeyCode key) override;
 
     // Adds an item at its place, z-order 0, and appends it to the table.
     engine::Sprite* addItem(ItemTable& items, const std::string& file, engine::Vec2 pos, float scale = 1.f);
 
-    // Bounding box (current scale included, edges included) contains touchPoint.
-    bool isHit(const engine::Node* item) const;
     static bool isIdle(const engine::Node* item) { return !item->isRunningAnyAction(); }
     // First item of first..last, in increasing number, that is hit and passes
     // `test`; 0 when there is none.

@@ -32,7 +32,7 @@ bool Level_Screen::touchBegan(Touch*) {
     touchStart = touchPoint;
     if (isOnCornerButton() && cornerButton->getTag() != kPressedTag) {
         cornerButton->setTag(kPressedTag);
-        pressCornerButton(cornerButton, [this] { goto_Home(); });
+        pressCornerButton(cornerButton, [this] { goHome(); });
     }
     wiggleIfOnTitle();
     return true;

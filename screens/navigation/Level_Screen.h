@@ -16,7 +16,7 @@ public:
     void GotoNext() override;
 
 protected:
-    Level_Screen() : ThumbChooser("Start_Screen") {}
+    Level_Screen() = default;
     bool initContent() override;
     bool touchBegan(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;

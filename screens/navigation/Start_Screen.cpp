@@ -54,8 +54,8 @@ bool Start_Screen::initContent() {
 }
 
 bool Start_Screen::touchBegan(Touch*) {
-    if (title->getBoundingBox().containsPoint(touchPoint)) wiggleTitle(title);
-    if (heroine->getBoundingBox().containsPoint(touchPoint)) {
+    if (isTouchOn(title)) wiggleTitle(title);
+    if (isTouchOn(heroine)) {
         Audio::stopAllEffects();
         Audio::playEffect(kTitleSound);
     }
@@ -65,7 +65,7 @@ bool Start_Screen::touchBegan(Touch*) {
 void Start_Screen::touchEnded(Touch*) {
     logPoint(touchPoint);
     // Only the release counts: a drag that ends on the button opens the chooser.
-    if (hitsButton(playButton, touchPoint))
+    if (isTouchOn(playButton, HitRule::SizelessHits))
         pressCornerButton(playButton, [this] { goto_Start(); });
 }
 

@@ -27,7 +27,7 @@ void SubChooser::touchEnded(Touch*) {
     }
     // No pressed flag here: a second press within 0.5 s only clicks again,
     // the pending return stays the one that leaves.
-    if (isOnCornerButton()) pressCornerButton(cornerButton, [this] { goto_Home(); });
+    if (isOnCornerButton()) pressCornerButton(cornerButton, [this] { goHome(); });
 }
 
 const std::string* SubChooser::targetFor(int item) const {

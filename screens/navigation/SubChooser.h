@@ -26,7 +26,7 @@ public:
     void GotoNext() override;
 
 protected:
-    explicit SubChooser(const SubChooserInfo& info) : ThumbChooser("Level_Screen"), info_(info) {}
+    explicit SubChooser(const SubChooserInfo& info) : info_(info) {}
     bool initContent() override;
     bool touchBegan(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;

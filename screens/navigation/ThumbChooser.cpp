@@ -22,8 +22,6 @@ Sprite* ThumbChooser::thumbnail(int n) const {
     return n >= 1 && n <= static_cast<int>(thumbnails.size()) ? thumbnails[static_cast<size_t>(n - 1)] : nullptr;
 }
 
-void ThumbChooser::goto_Home() { goToScreen(homeTarget_, 0.7f); }
-
 void ThumbChooser::buildChooser(const std::string& cornerFile, const std::string& thumbFormat, int count) {
     Size w = Director::getInstance()->getWinSize();
     background = addFullScreen("Velmira_Bg.png");
@@ -48,7 +46,7 @@ void ThumbChooser::openOnPage(int page) {
 }
 
 void ThumbChooser::wiggleIfOnTitle() {
-    if (title && title->getBoundingBox().containsPoint(touchPoint)) wiggleTitle(title);
+    if (isTouchOn(title)) wiggleTitle(title);
 }
 
 bool ThumbChooser::isThumbnailTap() const {
@@ -63,12 +61,6 @@ void ThumbChooser::pressThumbnail() {
     scheduleOnce([this](float) { GotoNext(); }, 0.4f, "GotoNext");
 }
 
-bool ThumbChooser::isOnCornerButton() const {
-    return cornerButton && cornerButton->getBoundingBox().containsPoint(touchPoint);
-}
-
-void ThumbChooser::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey(homeTarget_);
-}
+bool ThumbChooser::isOnCornerButton() const { return isTouchOn(cornerButton); }
 
 }  // namespace playroom

@@ -22,13 +22,11 @@ public:
     ScrollLayer* scroller = nullptr;
 
     engine::Sprite* thumbnail(int n) const;
-    // Fades to the screen above in 0.7 s.
-    void goto_Home();
     // Acts on the chosen thumbnail; runs 0.4 s after the tap.
     virtual void GotoNext() = 0;
 
 protected:
-    explicit ThumbChooser(std::string homeTarget) : homeTarget_(std::move(homeTarget)) {}
+    ThumbChooser() = default;
 
     // Background, title, corner button, then `count` thumbnails named by
     // `thumbFormat` in a scroller above them; sets isScrollViewTouch.
@@ -45,11 +43,6 @@ protected:
     // The tap's sound and pulse on the thumbnail in the middle, GotoNext 0.4 s later.
     void pressThumbnail();
     bool isOnCornerButton() const;
-
-    void keyReleased(engine::KeyCode key) override;
-
-private:
-    std::string homeTarget_;
 };
 
 }  // namespace playroom

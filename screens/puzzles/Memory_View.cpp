@@ -149,18 +149,18 @@ void Memory_View::touchEnded(Touch*) {
 
     for (int k = 1; k <= cardCount_; ++k) {
         Sprite* card = cards_[static_cast<size_t>(k)];
-        if (card->getBoundingBox().containsPoint(touchPoint) && card->getOpacity() == kClosed) turnCard(k);
+        if (isTouchOn(card) && card->getOpacity() == kClosed) turnCard(k);
     }
 
     for (int k = 1; k <= kBalloons; ++k) {
         Sprite* balloon = balloons_[static_cast<size_t>(k)];
-        if (balloon->getBoundingBox().containsPoint(touchPoint) && balloon->getTag() != kPoppedTag) {
+        if (isTouchOn(balloon) && balloon->getTag() != kPoppedTag) {
             popBalloon(k);
             break;
         }
     }
 
-    if (homeButton->getBoundingBox().containsPoint(touchPoint)) pressCornerButton(homeButton, [this] { goto_Home(); });
+    if (isTouchOn(homeButton)) pressCornerButton(homeButton, [this] { goHome(); });
 }
 
 void Memory_View::turnCard(int k) {
@@ -241,12 +241,6 @@ void Memory_View::GoNext() {
     // Later arrivals on this board must not open a board again.
     balloonCounter_ = -20;
     goToScreen("Memory_View", 0.7f);
-}
-
-void Memory_View::goto_Home() { goToScreen("Level_Screen", 0.7f); }
-
-void Memory_View::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey("Level_Screen");
 }
 
 }  // namespace playroom

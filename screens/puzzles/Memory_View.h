@@ -27,7 +27,6 @@ public:
     void Check();
     // Counts toward the next board: every balloon's arrival and 0.2 s after a pop.
     void GoNext();
-    void goto_Home();
 
     engine::Sprite* background = nullptr;  // also runs the busy timer
     engine::Sprite* homeButton = nullptr;
@@ -38,7 +37,6 @@ protected:
     void applyWideScreen() override;
     bool touchBegan(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
-    void keyReleased(engine::KeyCode key) override;
 
 private:
     void addCards();

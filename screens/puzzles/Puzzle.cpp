@@ -4,7 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "screens/PuzzleTables.h"
+#include "screens/puzzles/PuzzleTables.h"
 #include "screens/puzzles/PuzzleShared.h"
 
 using namespace engine;
@@ -84,7 +84,7 @@ bool Puzzle::touchBegan(Touch*) {
     for (int k = 1; k <= kPieces; ++k) {
         Sprite* piece = pieces_[static_cast<size_t>(k)];
         // Flying, shrinking or returning pieces cannot be taken; placed ones are out of reach.
-        if (!puzzles::hits(piece, touchPoint) || piece->isRunningAnyAction()) continue;
+        if (!isTouchOn(piece, HitRule::ShrunkMisses) || piece->isRunningAnyAction()) continue;
         Audio::playEffect(kClickSound);
         piece->runAction(ScaleTo::create(0.2f, 1.f));
         savedPosition_ = piece->getPosition();
@@ -106,8 +106,7 @@ void Puzzle::touchMoved(Touch*) {
 
 void Puzzle::touchEnded(Touch*) {
     if (selected_ != 0) dropSelected();
-    if (homeButton->isVisible() && homeButton->getBoundingBox().containsPoint(touchPoint))
-        pressCornerButton(homeButton, [this] { goto_Home(); });
+    if (homeButton->isVisible() && isTouchOn(homeButton)) pressCornerButton(homeButton, [this] { goHome(); });
 }
 
 void Puzzle::dropSelected() {
@@ -152,11 +151,5 @@ void Puzzle::complete() {
 }
 
 void Puzzle::SetOrder(int k) { pieces_[static_cast<size_t>(k)]->setLocalZOrder(kTrayOrder); }
-
-void Puzzle::goto_Home() { goToScreen("Jigsaw_Screen", 0.7f); }
-
-void Puzzle::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey("Jigsaw_Screen");
-}
 
 }  // namespace playroom

@@ -16,7 +16,6 @@ public:
 
     // Puts piece k below the picture again once it is back in the tray.
     void SetOrder(int k);
-    void goto_Home();
 
     engine::Sprite* background = nullptr;
     engine::Sprite* background2 = nullptr;
@@ -31,7 +30,6 @@ protected:
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
-    void keyReleased(engine::KeyCode key) override;
 
 private:
     void dropSelected();

@@ -18,10 +18,6 @@ float uniformClosed(float a, float b) {
     return static_cast<float>(a + (static_cast<double>(b) - a) * r / (kTwoTo32 - 1));
 }
 
-bool hits(const engine::Node* piece, engine::Vec2 point) {
-    return piece->getScaleX() != 0 && piece->getScaleY() != 0 && piece->getBoundingBox().containsPoint(point);
-}
-
 void addCompletionBurst(engine::Node* screen, engine::Vec2 at) {
     engine::ParticleSystem* burst = engine::ParticleSystem::create("Toolcomplite.plist");
     burst->setPosition(at);

@@ -30,11 +30,6 @@ float uniformHalfOpen(float a, float b);
 // a + (b - a) * r / (2^32 - 1) for a fresh draw r: uniform in [a, b].
 float uniformClosed(float a, float b);
 
-// A piece is hit when its box holds the point. A piece shrunk to scale 0
-// (placed, or not brought out yet) is out of reach even though its empty box
-// still holds its own position.
-bool hits(const engine::Node* piece, engine::Vec2 point);
-
 // The burst of a finished picture: "Toolcomplite.plist" particles at `at`,
 // over everything else of the screen.
 void addCompletionBurst(engine::Node* screen, engine::Vec2 at);

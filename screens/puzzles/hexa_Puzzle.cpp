@@ -6,7 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "screens/PuzzleTables.h"
+#include "screens/puzzles/PuzzleTables.h"
 #include "screens/puzzles/PuzzleShared.h"
 
 using namespace engine;
@@ -93,7 +93,7 @@ bool hexa_Puzzle::touchBegan(Touch*) {
     // Every tray piece is tested; where several are hit the last one counts.
     for (int i = 1; i <= pieceCount_; ++i) {
         Sprite* thumb = Puzzle_Thumb[static_cast<size_t>(i)];
-        if (!puzzles::hits(thumb, touchPoint)) continue;
+        if (!isTouchOn(thumb, HitRule::ShrunkMisses)) continue;
         Audio::playEffect(kClickSound);
         MoveNo = i;
         thumb->setScale(1);
@@ -144,8 +144,7 @@ void hexa_Puzzle::placeDragged() {
 void hexa_Puzzle::touchEnded(Touch*) {
     log("Puzzle_Use[%d]->setPosition(Vec2(%0.2f,%0.2f));", PartNo, static_cast<double>(touchPoint.x),
         static_cast<double>(touchPoint.y));
-    if (homeButton->isVisible() && homeButton->getBoundingBox().containsPoint(touchPoint))
-        pressCornerButton(homeButton, [this] { goto_Home(); });
+    if (homeButton->isVisible() && isTouchOn(homeButton)) pressCornerButton(homeButton, [this] { goHome(); });
     if (MoveNo > 0) {
         // Released away from its place: straight back to the tray.
         Audio::playEffect(puzzles::kWrongSound);
@@ -170,12 +169,6 @@ void hexa_Puzzle::complete() {
     border->setVisible(false);
     shape->setVisible(false);
     for (int k = 1; k <= pieceCount_; ++k) Puzzle_Use[static_cast<size_t>(k)]->setScale(0);
-}
-
-void hexa_Puzzle::goto_Home() { goToScreen("Hexa_Level", 0.7f); }
-
-void hexa_Puzzle::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey("Hexa_Level");
 }
 
 }  // namespace playroom

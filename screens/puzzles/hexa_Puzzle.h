@@ -17,8 +17,6 @@ public:
     static constexpr int kBoardTag = 200;  // board piece k: k + 200
     static constexpr int kTrayTag = 100;   // tray piece showing piece k: k + 100
 
-    void goto_Home();
-
     engine::Sprite* background = nullptr;
     engine::Sprite* background2 = nullptr;
     engine::Sprite* homeButton = nullptr;
@@ -40,7 +38,6 @@ protected:
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
-    void keyReleased(engine::KeyCode key) override;
 
 private:
     void placeDragged();

@@ -1,7 +1,7 @@
 // The packaged assets: every file a screen can ask for, on every path a child
 // can take, is in the asset folder, and every picture is at least as large as
 // the place the screens put it on needs.
-#include "screens/PuzzleTables.h"
+#include "screens/puzzles/PuzzleTables.h"
 
 #include <gtest/gtest.h>
 

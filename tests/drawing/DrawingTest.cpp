@@ -123,7 +123,7 @@ std::vector<std::string> listDir(const std::string& dir) {
 void ColouringPage::SetUp() {
     EngineTest::SetUp();
     sublevel = 2;
-    engine::Director::getInstance()->runWithScene(Draw_Page::createScene());
+    engine::Director::getInstance()->runWithScene(playroom::Draw_Page::createScene());
     frames(1);
     page = engine::Director::getInstance()->getRunningScene()->getChildren().at(0);
     for (engine::Node* c : page->getChildren())

@@ -84,7 +84,7 @@ TEST(DrawPageLayout, TwentyPencilsInTheListEachWithItsColour) {
     EXPECT_EQ(d[inner[0]].get("size"), "150.00,1440.00");
     EXPECT_FLOAT_EQ(d[inner[0]].y(), 550 - 1440) << "the list opens at its top";
     auto pencils = childrenOf(d, inner[0]);
-    const auto& colours = Draw_Page::pencilColours();
+    const auto& colours = playroom::Draw_Page::pencilColours();
     ASSERT_EQ(colours.size(), 20u);
     ASSERT_EQ(pencils.size(), colours.size());
     // Spot checks of the colour table.

@@ -41,7 +41,7 @@ constexpr float kTabletX = 142, kTabletY = 64;
 
 TEST_F(DrawSurface, AMoveOfTwoAndAHalfLeavesDabsAtZeroOneAndTwo) {
     choosePencil(4);
-    Color3B red = Draw_Page::pencilColours()[3];
+    Color3B red = playroom::Draw_Page::pencilColours()[3];
     touch(EventDispatcher::TouchPhase::Began, 400, 300);
     touch(EventDispatcher::TouchPhase::Moved, 402.5f, 300);
     Vec2 c{402.5f - kTabletX, 300 - kTabletY};
@@ -56,7 +56,7 @@ TEST_F(DrawSurface, AMoveOfTwoAndAHalfLeavesDabsAtZeroOneAndTwo) {
 
 TEST_F(DrawSurface, AStillMoveLeavesOneDabAndADownNone) {
     choosePencil(6);
-    Color3B blue = Draw_Page::pencilColours()[5];
+    Color3B blue = playroom::Draw_Page::pencilColours()[5];
     touch(EventDispatcher::TouchPhase::Began, 500, 400);
     EXPECT_TRUE(blank(surface->pixels())) << "a finger put down draws nothing";
     touch(EventDispatcher::TouchPhase::Moved, 500, 400);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "screens/PuzzleTables.h"
+#include "screens/puzzles/PuzzleTables.h"
 #include "tests/puzzles/PuzzleTest.h"
 
 using namespace puzzletest;

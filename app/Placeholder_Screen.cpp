@@ -1,4 +1,4 @@
-#include "screens/common/Placeholder_Screen.h"
+#include "app/Placeholder_Screen.h"
 
 #include "engine/Director.h"
 
@@ -13,6 +13,12 @@ Placeholder_Screen* Placeholder_Screen::create(const std::string& className) {
     return makeNode(s);
 }
 
+Scene* Placeholder_Screen::createScene(const std::string& className) {
+    Scene* scene = Scene::create();
+    if (auto* s = create(className)) scene->addChild(s);
+    return scene;
+}
+
 bool Placeholder_Screen::initContent() {
     addFullScreen("Velmira_Bg.png");
     Size w = Director::getInstance()->getWinSize();
@@ -21,17 +27,5 @@ bool Placeholder_Screen::initContent() {
 }
 
 void Placeholder_Screen::touchEnded(Touch*) { logPoint(touchPoint); }
-
-void Placeholder_Screen::keyReleased(KeyCode key) {
-    if (key != KeyCode::Back) return;
-    std::string target = backKeyTarget(className_);
-    if (!target.empty()) leaveByBackKey(target);
-}
-
-Scene* createPlaceholderScene(const std::string& className) {
-    Scene* scene = Scene::create();
-    if (auto* s = Placeholder_Screen::create(className)) scene->addChild(s);
-    return scene;
-}
 
 }  // namespace playroom

@@ -1,7 +1,7 @@
 // What the toy computer and the spelling quiz have in common: the computer
 // background with its "level" button, the column of five mode thumbnails at
-// the left edge, the keys with their white captions and the key press
-// animation, the hit test, the back key and the wide-screen squeeze.
+// the left edge, the keys with their white captions, the key press
+// animation and the wide-screen squeeze.
 #pragma once
 
 #include <string>
@@ -16,9 +16,6 @@ public:
     engine::Sprite* background = nullptr;
     engine::Sprite* homeButton = nullptr;
     std::vector<engine::Sprite*> modeThumbs;  // thumbnail i at [i - 1]
-
-    // To the activity chooser through a 0.7 s fade.
-    void goto_Home();
 
 protected:
     LearningScreen() = default;
@@ -39,8 +36,6 @@ protected:
     // drawn over it at its centre.
     engine::Sprite* addSwatch(engine::Vec2 pos, float scale, engine::Color3B colour, int z);
 
-    // Bounding box in this layer's space (scale included) contains touchPoint.
-    bool isHit(const engine::Node* n) const;
     static bool isIdle(const engine::Node* n) { return !n->isRunningAnyAction(); }
 
     // Thumbnail i, when touched, idle and not the one of Computer_Level:
@@ -49,11 +44,10 @@ protected:
     bool tapModeThumb(int i);
     // Scans the thumbnails 1 to 5; true when one led away.
     bool tapModeStrip();
-    // Click, pulse and goto_Home 0.5 s later when the touch is on the button.
+    // Click, pulse and home 0.5 s later when the touch is on the button.
     void tapHomeButton();
 
     void applyWideScreen() override;
-    void keyReleased(engine::KeyCode key) override;
 };
 
 }  // namespace playroom

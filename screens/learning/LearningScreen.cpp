@@ -1,4 +1,4 @@
-#include "screens/learning/LearningShared.h"
+#include "screens/learning/LearningScreen.h"
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -17,8 +17,6 @@ constexpr int kSwatchTopTag = 10;
 const char* const kKeyUp = "Computer_btn1.png";
 const char* const kKeyDown = "Computer_btn2.png";
 }  // namespace
-
-void LearningScreen::goto_Home() { goToScreen("Level_Screen", 0.7f); }
 
 void LearningScreen::addFrame() {
     background = addFullScreen("Computer_Bg.png");
@@ -66,12 +64,10 @@ Sprite* LearningScreen::addSwatch(Vec2 pos, float scale, Color3B colour, int z) 
     return swatch;
 }
 
-bool LearningScreen::isHit(const Node* n) const { return n && n->getBoundingBox().containsPoint(touchPoint); }
-
 bool LearningScreen::tapModeThumb(int i) {
     if (i < 1 || i > static_cast<int>(modeThumbs.size())) return false;
     Sprite* thumb = modeThumbs[static_cast<size_t>(i - 1)];
-    if (!isHit(thumb) || !isIdle(thumb) || i == Computer_Level) return false;
+    if (!isTouchOn(thumb) || !isIdle(thumb) || i == Computer_Level) return false;
     Audio::playEffect(kClickSound);
     thumb->runAction(Sequence::create(ScaleTo::create(0.2f, 1, 0.8f), ScaleTo::create(0.2f, 1, 1)));
     Speling_No = 1;
@@ -89,13 +85,9 @@ bool LearningScreen::tapModeStrip() {
 }
 
 void LearningScreen::tapHomeButton() {
-    if (isHit(homeButton)) pressCornerButton(homeButton, [this] { goto_Home(); }, "goto_Home");
+    if (isTouchOn(homeButton)) pressCornerButton(homeButton, [this] { goHome(); }, "goto_Home");
 }
 
 void LearningScreen::applyWideScreen() { squeeze(0.75f); }
-
-void LearningScreen::keyReleased(KeyCode key) {
-    if (key == KeyCode::Back) leaveByBackKey("Level_Screen");
-}
 
 }  // namespace playroom

@@ -11,12 +11,12 @@ namespace playroom {
 class Placeholder_Screen : public Screen {
 public:
     static Placeholder_Screen* create(const std::string& className);
+    static engine::Scene* createScene(const std::string& className);
     const char* kindName() const override { return className_.c_str(); }
 
 protected:
     bool initContent() override;
     void touchEnded(engine::Touch* touch) override;
-    void keyReleased(engine::KeyCode key) override;
 
 private:
     std::string className_;
