@@ -1,5 +1,6 @@
-// Helpers for the navigation suites: read scene changes, sounds, host calls
-// and chooser layouts out of a headless run's trace.
+// Helpers for the navigation suites: the engine's timing rule, chooser
+// layouts, start options and swipes; the trace is read with the shared
+// helpers (tests/support/Trace.h).
 #pragma once
 
 #include <string>

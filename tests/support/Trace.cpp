@@ -52,8 +52,8 @@ NodeLine parseNode(const TraceLine& l) {
 
 // A screen layer is the one depth-1 node whose KIND is not one of the engine's own.
 bool isScreenLayer(const NodeLine& n) {
-    static const std::set<std::string> engineKinds = {"Sprite",    "Label",  "Layer",      "RenderTarget", "Particles",
-                                                      "Button",    "Node",   "ScrollView", "Scene"};
+    static const std::set<std::string> engineKinds = {"Sprite", "Label",      "Layer", "RenderTarget", "Particles",
+                                                      "Button", "ScrollView", "Node",  "Scene"};
     return n.depth == 1 && !engineKinds.count(n.kind);
 }
 
