@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "platform/desktop/Paths.h"
-#include "tests/reliability/ReliabilityTest.h"
+#include "tests/support/Files.h"
 #include "tests/support/Playroom.h"
 
 extern char** environ;
@@ -155,8 +155,8 @@ TEST(DesktopRun, ADataDirectoryThatCannotBeMadeLeavesTheGamePlayable) {
 
 TEST(DesktopRun, APictureDeclaringSixteenThousandSquaredIsRefusedAndTheGameStaysSmall) {
     // The windowed game once grew to 17.8 GB on such a 1 MB file.
-    reliability::BrokenAssets assets({{"Velmira_Bg.png", reliability::Breakage::Kind::Replace, 0, -1,
-                                       reliability::blankPng(16000, 16000)}});
+    testsupport::BrokenAssets assets({{"Velmira_Bg.png", testsupport::Breakage::Kind::Replace, 0, -1,
+                                       testsupport::blankPng(16000, 16000)}});
     std::string dir = testsupport::tempDir();
     std::vector<std::string> env = kOffscreen;
     env.push_back("SDL_DISKAUDIOFILE=" + dir + "/audio.raw");

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/drawing/DrawingTest.h"
+#include "tests/support/Files.h"
 #include "tests/support/Playroom.h"
 
 extern char** environ;
@@ -93,12 +93,12 @@ struct Disc {
     double cx = 0, cy = 0, w = 0, h = 0;
 };
 
-bool dark(const drawtest::Image& img, int x, int y) {
-    drawtest::Image::Px p = img.at(x, img.height - 1 - y);
+bool dark(const testsupport::Image& img, int x, int y) {
+    testsupport::Image::Px p = img.at(x, img.height - 1 - y);
     return p.r >= 0 && p.r < 90 && p.g < 90 && p.b < 130;
 }
 
-int edge(const drawtest::Image& img, int x, int y, int dx, int dy) {
+int edge(const testsupport::Image& img, int x, int y, int dx, int dy) {
     int runs = 0;
     bool inDark = false;
     for (int i = 0; i < 600; ++i, x += dx, y += dy) {
@@ -110,7 +110,7 @@ int edge(const drawtest::Image& img, int x, int y, int dx, int dy) {
     return -1;
 }
 
-Disc measureButton(const drawtest::Image& img, int x, int y) {
+Disc measureButton(const testsupport::Image& img, int x, int y) {
     Disc d;
     int l = edge(img, x, y, -1, 0), r = edge(img, x, y, 1, 0), t = edge(img, x, y, 0, -1), b = edge(img, x, y, 0, 1);
     if (l < 0 || r < 0 || t < 0 || b < 0) return d;
@@ -174,7 +174,7 @@ protected:
         Disc d;
         for (auto until = Clock::now() + std::chrono::seconds(10);;) {
             x("import -window root " + png);
-            drawtest::Image img = drawtest::readPng(png);
+            testsupport::Image img = testsupport::readPng(png);
             EXPECT_EQ(img.width, kScreenW) << name;
             d = measureButton(img, px, py);
             if ((d.h > 50 && std::abs(d.w / d.h - 1) < 0.05) || Clock::now() > until) break;

@@ -22,7 +22,7 @@
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
 #include "platform/desktop/DesktopHost.h"
-#include "tests/drawing/DrawingTest.h"
+#include "tests/support/Files.h"
 #include "tests/support/Playroom.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +39,7 @@ bool wholePng(const fs::path& p) {
     std::string bytes = testsupport::readFile(p.string());
     if (bytes.size() < 8 + 12 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
     if (bytes.compare(bytes.size() - 12, 12, iend) != 0) return false;
-    drawtest::Image img = drawtest::readPng(p.string());
+    testsupport::Image img = testsupport::readPng(p.string());
     return img.width == kSide && img.height == kSide;
 }
 

@@ -139,19 +139,19 @@ std::vector<std::string> colourNumbers(const RunResult& r) {
 }
 
 TEST(DrawPagePencils, ChoosingClearingAndThePencilPulse) {
-    std::string script = line(400, 400, 420, 400, 1) +  // no pencil yet
-                         choose(3) + "wait 0.2167\ndump\nwait 0.3\ndump\n" + line(400, 400, 420, 400, 1) +
-                         press(2) + line(400, 400, 420, 400, 1) +  // clear puts the pencil down
-                         choose(8) + line(400, 400, 420, 400, 1);
+    std::string script = drag(400, 400, 420, 400, 1) +  // no pencil yet
+                         choose(3) + "wait 0.2167\ndump\nwait 0.3\ndump\n" + drag(400, 400, 420, 400, 1) +
+                         press(2) + drag(400, 400, 420, 400, 1) +  // clear puts the pencil down
+                         choose(8) + drag(400, 400, 420, 400, 1);
     auto r = runScreen(kScreen, script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(colourNumbers(r), (std::vector<std::string>{"ColorNo 0", "ColorNo 3", "ColorNo 0", "ColorNo 8"}));
 
     // Fade to 150 in 0.2 s, then back: the pencil to 255, its colour to 210.
-    auto times = dumpTimes(r);
-    ASSERT_EQ(times.size(), 2u);
-    auto mid = r.dump(times[0]);  // 0.2 s after the press
-    auto end = r.dump(times[1]);  // 0.5 s after
+    auto shown = dumps(r);
+    ASSERT_EQ(shown.size(), 2u);
+    auto mid = shown[0];  // 0.2 s after the press
+    auto end = shown[1];  // 0.5 s after
     size_t p = findTagged(mid, "Button", 103);
     ASSERT_NE(p, std::string::npos);
     EXPECT_EQ(mid[p].opacity(), 150);
@@ -169,7 +169,7 @@ TEST(DrawPagePencils, ADragOnTheListScrollsAndChoosesNothing) {
     std::string scroll = "down 979 300\nwait 0.02\nmove 979 320\n";
     for (int i = 1; i <= 10; ++i) scroll += format("wait 0.05\nmove 979 %d\n", 320 + 33 * i);
     scroll += "wait 0.3\nup 979 650\nwait 2\n";
-    auto first = runScreen(kScreen, scroll + "dump\n" + line(400, 400, 420, 400, 1));
+    auto first = runScreen(kScreen, scroll + "dump\n" + drag(400, 400, 420, 400, 1));
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(colourNumbers(first).back(), "ColorNo 0") << "a drag on the list chooses no pencil";
     EXPECT_FALSE(first.has("sound", "Button_Clik.mp3"));
@@ -182,7 +182,7 @@ TEST(DrawPagePencils, ADragOnTheListScrollsAndChoosesNothing) {
     float y12 = 120 + innerY + (1400 - 65 * 11);
     ASSERT_GT(y12, 150);
     ASSERT_LT(y12, 640);
-    auto second = runScreen(kScreen, scroll + tap(kPencilX, y12) + line(400, 400, 420, 400, 1));
+    auto second = runScreen(kScreen, scroll + tap(kPencilX, y12) + drag(400, 400, 420, 400, 1));
     EXPECT_EQ(colourNumbers(second).back(), "ColorNo 12");
 }
 
@@ -192,13 +192,13 @@ TEST(DrawPageButtons, EachSideButtonClicksAndPulses) {
         ASSERT_EQ(r.status, 0) << r.err;
         SCOPED_TRACE("side button " + std::to_string(k));
         EXPECT_EQ(r.count("sound", "play Button_Clik.mp3"), 1u);
-        auto times = dumpTimes(r);
-        ASSERT_EQ(times.size(), 2u);
-        auto mid = r.dump(times[0]);
+        auto shown = dumps(r);
+        ASSERT_EQ(shown.size(), 2u);
+        auto mid = shown[0];
         size_t b = findNode(mid, "Sprite", format("Side_Btn_%d.png", k));
         ASSERT_NE(b, std::string::npos);
         EXPECT_FLOAT_EQ(mid[b].scaleX(), 0.8f);
-        auto end = r.dump(times[1]);
+        auto end = shown[1];
         b = findNode(end, "Sprite", format("Side_Btn_%d.png", k));
         EXPECT_FLOAT_EQ(end[b].scaleX(), 1.f);
         EXPECT_EQ(end[b].actions(), 0);
@@ -255,7 +255,7 @@ TEST(DrawPageSnapshot, ShareAndSaveWriteTheFileBeforeAskingTheHost) {
 TEST(DrawPageSnapshot, PressingShareTwiceOverwritesTheSameFile) {
     std::string dir = testsupport::tempDir();
     // Share, paint, share again: the one file now holds the paint.
-    auto r = runScreen(kScreen, press(3) + "wait 0.5\n" + choose(4) + line(300, 300, 500, 300, 10) + press(3) + "wait 0.5\n", dir);
+    auto r = runScreen(kScreen, press(3) + "wait 0.5\n" + choose(4) + drag(300, 300, 500, 300, 10) + press(3) + "wait 0.5\n", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("host", "ShowShareDailog"), 2u);
     // Beside it, the painting kept for the next visit.
@@ -334,10 +334,10 @@ TEST(DrawPagePixels, NoPaintBeforeAPencilNorAfterClear) {
         const char* name;
         std::string script;
     } cases[] = {
-        {"moves before any pencil", line(260, 300, 460, 300, 10) + line(300, 200, 300, 600, 10)},
-        {"the eraser without a pencil", press(4) + "wait 0.5\n" + line(260, 300, 460, 300, 10)},
-        {"moves after clear", choose(4) + line(260, 300, 460, 300, 10) + press(2) + "wait 0.5\n" +
-                                  line(260, 350, 460, 350, 10)},
+        {"moves before any pencil", drag(260, 300, 460, 300, 10) + drag(300, 200, 300, 600, 10)},
+        {"the eraser without a pencil", press(4) + "wait 0.5\n" + drag(260, 300, 460, 300, 10)},
+        {"moves after clear", choose(4) + drag(260, 300, 460, 300, 10) + press(2) + "wait 0.5\n" +
+                                  drag(260, 350, 460, 350, 10)},
     };
     for (const Case& c : cases) EXPECT_EQ(differences(snapshotAfter(c.script), blank), 0u) << c.name;
 }
@@ -347,9 +347,9 @@ TEST(DrawPagePixels, AColouringSessionSavesThePaintWhereItWasDrawn) {
         ASSERT_TRUE(paintable(x, y)) << x << "," << y << " should be clear of the picture's lines";
     Image blank = snapshotAfter("");
     RunResult r;
-    Image shot = snapshotAfter(choose(4) + line(260, 320, 460, 320, 10) +  // a red stroke
-                                   choose(6) + line(260, 450, 460, 450, 10) +  // a blue one
-                                   press(4) + "wait 0.5\n" + line(330, 320, 390, 320, 6),  // rub out the red's middle
+    Image shot = snapshotAfter(choose(4) + drag(260, 320, 460, 320, 10) +  // a red stroke
+                                   choose(6) + drag(260, 450, 460, 450, 10) +  // a blue one
+                                   press(4) + "wait 0.5\n" + drag(330, 320, 390, 320, 6),  // rub out the red's middle
                                &r);
     ASSERT_TRUE(shot.ok());
     EXPECT_LE(colourDistance(shot.at(280, 320), px(kRed)), 2);
@@ -374,13 +374,13 @@ TEST(DrawPagePixels, AColouringSessionSavesThePaintWhereItWasDrawn) {
 TEST(DrawPagePixels, APencilTurnsTheEraserOffAndTheEraserNeedsPaintToRemove) {
     Image blank = snapshotAfter("");
     // Red, eraser on, then blue chosen: the blue stroke paints, it does not erase.
-    Image shot = snapshotAfter(choose(4) + line(260, 320, 460, 320, 10) + press(4) + "wait 0.5\n" + choose(6) +
-                               line(360, 250, 360, 350, 10));
+    Image shot = snapshotAfter(choose(4) + drag(260, 320, 460, 320, 10) + press(4) + "wait 0.5\n" + choose(6) +
+                               drag(360, 250, 360, 350, 10));
     EXPECT_LE(colourDistance(shot.at(360, 320), px(kBlue)), 2);
     EXPECT_LE(colourDistance(shot.at(280, 320), px(kRed)), 2);
     // With the eraser on, the same stroke removes both colours where it passes.
-    Image erased = snapshotAfter(choose(4) + line(260, 320, 460, 320, 10) + choose(6) + line(360, 250, 360, 350, 10) +
-                                 press(4) + "wait 0.5\n" + line(360, 200, 360, 400, 10));
+    Image erased = snapshotAfter(choose(4) + drag(260, 320, 460, 320, 10) + choose(6) + drag(360, 250, 360, 350, 10) +
+                                 press(4) + "wait 0.5\n" + drag(360, 200, 360, 400, 10));
     EXPECT_EQ(colourDistance(erased.at(360, 320), blank.at(360, 320)), 0);
     EXPECT_LE(colourDistance(erased.at(280, 320), px(kRed)), 2) << "only along the stroke";
 }
@@ -389,7 +389,7 @@ TEST(DrawPagePixels, TheSnapshotShowsEverythingButThePencils) {
     std::string dir = testsupport::tempDir();
     std::string screen = dir + "/screen.png";
     auto r = runScreen(kScreen,
-                       choose(4) + line(260, 300, 460, 300, 10) + "wait 0.5\nscreenshot " + screen + "\n" + press(5) +
+                       choose(4) + drag(260, 300, 460, 300, 10) + "wait 0.5\nscreenshot " + screen + "\n" + press(5) +
                            "wait 0.1\n",
                        dir);
     ASSERT_EQ(r.status, 0) << r.err;

@@ -205,10 +205,10 @@ TEST(MagicDrawRubbing, AfterTheEndOnlyHomeAndBackReact) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(counts(r).back(), 80) << "no count after the end";
     EXPECT_EQ(r.count("log", "Img_no"), 8u);
-    auto dumps = dumpTimes(r);
-    ASSERT_EQ(dumps.size(), 3u);
-    auto atEnd = r.dump(dumps[0]);
-    auto afterRubs = r.dump(dumps[1]);
+    auto shown = dumps(r);
+    ASSERT_EQ(shown.size(), 3u);
+    auto atEnd = shown[0];
+    auto afterRubs = shown[1];
     EXPECT_LE(countNodes(afterRubs, "Particles", "changedone.plist"), countNodes(atEnd, "Particles", "changedone.plist"))
         << "no new sparkles";
     EXPECT_EQ(afterRubs[findNode(afterRubs, "Sprite", "magic_wand.png")].get("pos"), "-500.00,-500.00")
@@ -216,7 +216,7 @@ TEST(MagicDrawRubbing, AfterTheEndOnlyHomeAndBackReact) {
 
     // The home button: click, the pulse, and the chooser 0.5 s later.
     double pressed = r.find("sound", "play Button_Clik.mp3")[0].t;
-    auto pulsing = r.dump(dumps[2]);
+    auto pulsing = shown[2];
     EXPECT_GT(pulsing[findNode(pulsing, "Sprite", "level.png")].actions(), 0);
     auto scenes = r.scenes();
     ASSERT_EQ(scenes.size(), 1u);
@@ -247,15 +247,15 @@ TEST(MagicDrawSparkles, OnePerMoveAndTheyGoWhenFinished) {
     auto r = runScreen(kScreen, script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.count("log", "Img_no"), 120u);
-    auto ts = dumpTimes(r);
-    ASSERT_EQ(ts.size(), 3u);
-    EXPECT_EQ(countNodes(r.dump(ts[0]), "Particles", "changedone.plist"), 5u) << "one sparkle per move";
-    size_t during = countNodes(r.dump(ts[1]), "Particles", "changedone.plist");
+    auto shown = dumps(r);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(countNodes(shown[0], "Particles", "changedone.plist"), 5u) << "one sparkle per move";
+    size_t during = countNodes(shown[1], "Particles", "changedone.plist");
     EXPECT_GT(during, 0u);
     EXPECT_LT(during, 120u) << "the early ones are already gone during the rub";
-    EXPECT_EQ(countNodes(r.dump(ts[2]), "Particles"), 0u) << "finished sparkles remove themselves";
+    EXPECT_EQ(countNodes(shown[2], "Particles"), 0u) << "finished sparkles remove themselves";
     // Sparkles sit on the cover (same z, added after it).
-    auto first = r.dump(ts[0]);
+    auto first = shown[0];
     size_t spark = findNode(first, "Particles", "changedone.plist");
     ASSERT_NE(spark, std::string::npos);
     EXPECT_EQ(first[spark].get("z"), "2");
@@ -342,7 +342,7 @@ TEST(MagicDrawPixels, AChildRubsThePictureFree) {
     std::string script;
     for (int row = 0; row < 12; ++row) {
         int y = 120 + 50 * row;
-        script += row % 2 ? line(840, y, 180, y + 20, 12) : line(180, y, 840, y + 20, 12);
+        script += row % 2 ? drag(840, y, 180, y + 20, 12) : drag(180, y, 840, y + 20, 12);
         script += "wait 0.1\n";
     }
     Shot s = screenAfter(script + "wait 8\ndump\n");

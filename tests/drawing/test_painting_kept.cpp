@@ -14,7 +14,7 @@ constexpr const char* kScreen = "Draw_Page";
 
 // Red and blue strokes over picture `picture`'s page, then a screenshot.
 std::string paintAndShoot(const std::string& shot) {
-    return "wait 0.2\n" + choosePencil(4) + line(300, 300, 600, 420, 20) + choosePencil(6) + line(350, 500, 700, 250, 20) +
+    return "wait 0.2\n" + choosePencil(4) + drag(300, 300, 600, 420, 20) + choosePencil(6) + drag(350, 500, 700, 250, 20) +
            "wait 0.5\nscreenshot " + shot + "\n";
 }
 

@@ -1,7 +1,6 @@
 // Files written whole or not at all: a replaced file changes in one step, a
 // new file never takes an existing name, and a disk that fails half way
 // leaves the earlier state and no temporary file behind.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DurableFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/Playroom.h"
 
 using namespace engine;
@@ -26,17 +26,7 @@ namespace {
 
 void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-// Every entry, hidden ones included.
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> out;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using testsupport::listDir;  // every entry, hidden ones included
 
 const std::string kNew(100000, 'n');  // several writes' worth on a disk that takes 4 KB at a time
 
@@ -67,13 +57,13 @@ TEST_F(DurableFile, ReplacingAndNewFilesLeaveOnlyWholeFiles) {
     failingDisk(-1, 0);  // short writes all the way
     ASSERT_TRUE(writeFileReplacing(path, reinterpret_cast<const uint8_t*>(kNew.data()), kNew.size(), error)) << error;
     EXPECT_TRUE(testsupport::readFile(path) == kNew) << "the whole file";
-    EXPECT_EQ(entries(dir), std::vector<std::string>{"Image_Save.png"}) << "no temporary file is left";
+    EXPECT_EQ(listDir(dir), std::vector<std::string>{"Image_Save.png"}) << "no temporary file is left";
 
     const std::string drawing = dir + "/Drawing 1.png";
     EXPECT_EQ(writeNewFile(drawing, reinterpret_cast<const uint8_t*>("first"), 5, error), NewFileResult::Written);
     EXPECT_EQ(writeNewFile(drawing, reinterpret_cast<const uint8_t*>("second"), 6, error), NewFileResult::Exists);
     EXPECT_EQ(testsupport::readFile(drawing), "first") << "an earlier drawing is never replaced";
-    EXPECT_EQ(entries(dir), (std::vector<std::string>{"Drawing 1.png", "Image_Save.png"}));
+    EXPECT_EQ(listDir(dir), (std::vector<std::string>{"Drawing 1.png", "Image_Save.png"}));
 
     put(dir + "/gone.png", "x");
     EXPECT_TRUE(removeFileDurably(dir + "/gone.png", error));
@@ -97,7 +87,7 @@ TEST_F(DurableFile, ADiskThatFailsHalfWayLeavesTheEarlierState) {
                                error),
                   NewFileResult::Failed);
         EXPECT_EQ(testsupport::readFile(dir + "/Image_Save.png"), "the older snapshot");
-        EXPECT_EQ(entries(dir), std::vector<std::string>{"Image_Save.png"}) << "nothing half-written is left";
+        EXPECT_EQ(listDir(dir), std::vector<std::string>{"Image_Save.png"}) << "nothing half-written is left";
     }
 }
 

@@ -16,7 +16,6 @@
 #include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Numbers.h"
-#include "tests/reliability/ReliabilityTest.h"
 #include "tests/support/Playroom.h"
 
 using engine::FileKind;

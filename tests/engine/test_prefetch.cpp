@@ -6,7 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Prefetch.h"
 #include "engine/Texture.h"
-#include "tests/reliability/ReliabilityTest.h"
+#include "tests/support/Files.h"
 #include "tests/support/Playroom.h"
 
 using namespace engine;
@@ -49,8 +49,8 @@ TEST_F(PrefetchTest, WhatWasNotPrefetchedOrDoesNotDecodeIsLeftToTheCaller) {
 
 TEST_F(PrefetchTest, APictureOverThePixelBudgetIsRefusedOnTheWorkerToo) {
     // A whole picture stb_image would gladly decode into a gigabyte.
-    reliability::BrokenAssets assets({{"Huge.png", reliability::Breakage::Kind::Replace, 0, -1,
-                                       reliability::blankPng(16000, 16000)}});
+    testsupport::BrokenAssets assets({{"Huge.png", testsupport::Breakage::Kind::Replace, 0, -1,
+                                       testsupport::blankPng(16000, 16000)}});
     FileUtils::setAssetDir(assets.dir());
     prefetchPictures({"Huge.png"});
     int w = 0, h = 0;

@@ -8,33 +8,16 @@ namespace learningtest {
 
 namespace {
 
-// Keeps the trace from the start of `screen` on (the launch and the loading
-// screen that --start passes through come before it).
-RunResult from(const std::string& screen, RunResult r) {
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        if (r.lines[i].kind == "scene" && r.lines[i].details.rfind(screen + " ", 0) == 0) {
-            r.lines.erase(r.lines.begin(), r.lines.begin() + static_cast<long>(i));
-            return r;
-        }
-    }
-    return r;
-}
-
-RunResult start(const std::string& screen, std::vector<std::string> sets, const std::string& script,
+RunResult start(const std::string& screen, const std::vector<std::string>& sets, const std::string& script,
                 std::vector<std::string> args) {
-    std::vector<std::string> all = {"--start", screen};
+    std::vector<std::string> all;
     for (auto& s : sets) {
         all.push_back("--set");
         all.push_back(s);
     }
     all.insert(all.end(), args.begin(), args.end());
-    return from(screen, testsupport::run(script, all));
-}
-
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-    return buf;
+    // The tests read the screen's own start too.
+    return testsupport::runScreen(screen, script, all, true);
 }
 
 struct P {
@@ -82,8 +65,6 @@ RunResult quiz(int category, int word, const std::string& script, std::vector<st
                  script, std::move(args));
 }
 
-std::string tap(float x, float y) { return "tap " + num(x) + " " + num(y) + "\n"; }
-
 std::string computerKey(int n) { return tap(kComputerKeys[n - 1].x, kComputerKeys[n - 1].y); }
 std::string shapeButton(int n) { return tap(kShapeButtons[n - 1].x, kShapeButtons[n - 1].y); }
 
@@ -127,42 +108,10 @@ std::string typeWord(const std::string& word, char spaceAs) {
     return out;
 }
 
-std::vector<std::string> played(const RunResult& r) {
-    std::vector<std::string> out;
-    for (auto& l : r.find("sound", "play ")) {
-        std::string f = l.details.substr(5);
-        out.push_back(f.substr(0, f.find(" #")));
-    }
-    return out;
-}
-
-std::vector<std::vector<NodeLine>> dumps(const RunResult& r) {
-    std::vector<std::vector<NodeLine>> out;
-    RunResult block;
-    auto flush = [&] {
-        if (!block.lines.empty()) out.push_back(block.dump());
-        block.lines.clear();
-    };
-    for (auto& l : r.lines) {
-        if (l.kind != "node") continue;
-        if (l.details.rfind("1 ", 0) == 0) flush();
-        block.lines.push_back(l);
-    }
-    flush();
-    return out;
-}
-
 std::vector<NodeLine> children(const std::vector<NodeLine>& dump, const std::string& kind) {
     std::vector<NodeLine> out;
     for (auto& n : dump)
         if (n.depth == 2 && n.kind == kind) out.push_back(n);
-    return out;
-}
-
-std::vector<NodeLine> pictures(const std::vector<NodeLine>& dump, const std::string& image) {
-    std::vector<NodeLine> out;
-    for (auto& n : children(dump, "Sprite"))
-        if (n.get("image") == image) out.push_back(n);
     return out;
 }
 

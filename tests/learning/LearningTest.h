@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "tests/support/Playroom.h"
+#include "tests/support/Script.h"
 
 namespace learningtest {
 
+using testsupport::dumps;
 using testsupport::NodeLine;
+using testsupport::pictures;
+using testsupport::played;
 using testsupport::RunResult;
+using testsupport::tap;
 
 // Runs `script` on the toy computer in `mode` (started directly, cut); the
-// trace keeps only what follows that screen's start.
+// trace keeps that screen's scene line and what follows it.
 RunResult computer(int mode, const std::string& script, std::vector<std::string> args = {});
 // The same on the spelling quiz in `category` at word `word`.
 RunResult quiz(int category, int word, const std::string& script, std::vector<std::string> args = {});
@@ -22,8 +27,6 @@ RunResult quiz(int category, int word, const std::string& script, std::vector<st
 // A numbered asset name: numbered("Shape_%d.png", 3).
 std::string numbered(const char* fmt, int n);
 
-// "tap X Y" lines.
-std::string tap(float x, float y);
 // Toy computer: key n of the letters and numbers modes, shape button n, colour key n.
 std::string computerKey(int n);
 std::string shapeButton(int n);
@@ -44,14 +47,8 @@ std::pair<float, float> letterKeyCentre(int n);
 // key press animation needs when a key repeats.
 std::string typeWord(const std::string& word, char spaceAs = 'A');
 
-// Files played, in order.
-std::vector<std::string> played(const RunResult& r);
-// Every dump of the run, in order.
-std::vector<std::vector<NodeLine>> dumps(const RunResult& r);
 // Children of the screen (depth 2) of a kind ("Label", "Sprite"), in drawing order.
 std::vector<NodeLine> children(const std::vector<NodeLine>& dump, const std::string& kind);
-// Screen-level pictures showing `image`, in drawing order.
-std::vector<NodeLine> pictures(const std::vector<NodeLine>& dump, const std::string& image);
 // The screen-level label at (x, y) (within 0.01), visible or not, if exactly one.
 std::optional<NodeLine> labelAt(const std::vector<NodeLine>& dump, float x, float y);
 // Answer blanks and hint letters of a quiz dump: the size-80 labels in pairs.

@@ -118,7 +118,7 @@ TEST(DrumPads, APadIsBusyForItsWholePulse) {
 TEST(DrumPads, ADrumAndACymbalUnderOneFingerBothPlayWithFourNotes) {
     // The packaged kit keeps the cymbals clear of the drums; a tall cymbal
     // picture makes pad 6 reach down over pad 2.
-    AssetsWith tall({{"Drumn_6.png", {200, 700}}});
+    testsupport::BrokenAssets tall(plainPictures({{"Drumn_6.png", {200, 700}}}));
     auto r = play("Drum_Play", "wait 0.1\ndown 250 420\nwait 0.017\ndump\nup 250 420\n", {"--assets", tall.dir()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(played(r), (std::vector<std::string>{padSound(2), padSound(6)}));

@@ -96,7 +96,7 @@ TEST(Saxophone, ButtonsAndKeysAreBusyForAWhile) {
 
 TEST(Saxophone, AKeyOverATuneButtonPlaysTheKeyThenStartsTheTune) {
     // A large key 1 reaches down over tune button 3.
-    AssetsWith big({{"Saxo_Btn_1.png", {200, 400}}});
+    testsupport::BrokenAssets big(plainPictures({{"Saxo_Btn_1.png", {200, 400}}}));
     auto r = play("Xophone", "wait 0.1\ntap 470 330\nwait 0.1\n", {"--assets", big.dir()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sounds(r), (std::vector<std::string>{"stopall", "play Flute_1.mp3", "play KeyMusic_11.mp3"}));

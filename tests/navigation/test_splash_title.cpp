@@ -92,7 +92,7 @@ TEST(LoadingScreen, CardGrowsFromNothingOverTurningRays) {
     EXPECT_EQ(all[0][2].actions(), 1);
     // Half a second in: half grown; the rays a sixteenth of a turn on.
     EXPECT_NEAR(all[1][3].scaleX(), 0.5f, 0.02f);
-    EXPECT_NEAR(rotation(all[1][2]), 22.5f, 0.8f);
+    EXPECT_NEAR(all[1][2].rotation(), 22.5f, 0.8f);
     // Two seconds in: breathing between 0.99 and 1 vertically, full width.
     EXPECT_FLOAT_EQ(all[2][3].scaleX(), 1.f);
     EXPECT_GE(all[2][3].scaleY(), 0.99f);
@@ -196,12 +196,12 @@ TEST(TitleScreen, TitleWigglesAndTheHeroineSpeaks) {
         << "each touch cuts off the sound still playing";
     auto all = dumps(r);
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_LT(rotation(all[0][8]), -2.f) << "turning towards -5";
+    EXPECT_LT(all[0][8].rotation(), -2.f) << "turning towards -5";
     EXPECT_EQ(all[0][8].actions(), 2) << "hop and wiggle";
-    EXPECT_FLOAT_EQ(rotation(all[1][8]), 0.f) << "back upright after 0.8 s";
+    EXPECT_FLOAT_EQ(all[1][8].rotation(), 0.f) << "back upright after 0.8 s";
     EXPECT_EQ(all[1][8].actions(), 1);
     EXPECT_EQ(all[2][5].actions(), 0) << "the heroine does not move";
-    EXPECT_FLOAT_EQ(rotation(all[2][8]), 0.f);
+    EXPECT_FLOAT_EQ(all[2][8].rotation(), 0.f);
 }
 
 TEST(TitleScreen, BackKeyAsksForTheExitConfirmation) {

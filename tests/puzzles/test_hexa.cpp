@@ -32,19 +32,11 @@ Pieces piecesOf(const std::vector<NodeLine>& dump, int picture) {
     Pieces p;
     p.board.emplace_back();
     p.tray.emplace_back();
-    for (auto& n : pictures(dump, "Hexa_Puzzle_" + std::to_string(picture) + "_")) {
+    for (auto& n : pictures(dump, "Hexa_Puzzle_" + std::to_string(picture) + "_", Match::Prefix)) {
         if (n.tag() > 200) p.board.push_back(n);
         else p.tray.push_back(n);
     }
     return p;
-}
-
-std::vector<std::vector<NodeLine>> allDumps(const RunResult& r) {
-    std::set<double> times;
-    for (auto& l : r.find("node")) times.insert(l.t);
-    std::vector<std::vector<NodeLine>> out;
-    for (double t : times) out.push_back(r.dump(t));
-    return out;
 }
 
 // Takes the tray piece at `from` and moves it in steps to (x, y), then lets go there.
@@ -84,7 +76,7 @@ TEST(HexaLayout, EachPictureHasItsBoard) {
         SCOPED_TRACE("picture " + std::to_string(pic.number));
         auto r = hexa(pic.number, wait(0.05) + "dump\n" + wait(kAfterIntro) + "dump\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        auto dumps = allDumps(r);
+        auto dumps = testsupport::dumps(r);
         ASSERT_EQ(dumps.size(), 2u);
         const auto& dump = dumps[0];
         std::string n = std::to_string(pic.number), o = std::to_string(pic.outline);
@@ -156,7 +148,7 @@ TEST(HexaLayout, TrayPiecesPopUpOneAfterAnother) {
     // Each runs: wait 0.2 (i-1), to 0.5 in 0.2, to 0 in 0.2, to 0.6 in 0.1.
     auto r = hexa(4, wait(0.1) + "dump\n" + wait(0.2) + "dump\n" + wait(0.2) + "dump\n" + wait(0.5) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    auto dumps = allDumps(r);
+    auto dumps = testsupport::dumps(r);
     ASSERT_EQ(dumps.size(), 4u);
     auto scaleAt = [](double t, int i) {
         double e = t - kFrame - 0.2 * (i - 1);
@@ -211,7 +203,7 @@ TEST(HexaPlay, SnapsDuringTheMoveOrJumpsBack) {
         std::string s = wait(kAfterIntro) + carry(kTray[0], c.x, c.y) + "dump\n" + wait(0.5) + "dump\n";
         auto r = hexa(pic, s);
         ASSERT_EQ(r.status, 0) << r.err;
-        auto dumps = allDumps(r);
+        auto dumps = testsupport::dumps(r);
         ASSERT_EQ(dumps.size(), 2u);
         auto justAfter = piecesOf(dumps[0], pic);
         auto later = piecesOf(dumps[1], pic);
@@ -246,7 +238,7 @@ TEST(HexaPlay, DraggingShowsTheHintAndLogsTheDistance) {
     int part = start.tray[2].tag() - 100;
     auto r = hexa(pic, wait(kAfterIntro) + down(850, 405) + move(700, 500) + "dump\n" + wait(0.05) + move(650, 150) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    auto dumps = allDumps(r);
+    auto dumps = testsupport::dumps(r);
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(r.count("log", "Puzzle_Use[j]->getTag()-Puzzle_Thumb[MoveNo]->getTag() "), static_cast<size_t>(part));
     EXPECT_TRUE(r.has("log", "Puzzle_Use[j]->getTag()-Puzzle_Thumb[MoveNo]->getTag() 100"));
@@ -324,7 +316,9 @@ TEST(HexaGame, SevenPiecesCompleteAtTheSeventh) {
     EXPECT_DOUBLE_EQ(timeOf(r, "sound", "play effect_clap.mp3"), puts.back().t) << "the seventh placement completes";
 
     auto dump = r.dump(timeOf(r, "node", "hexa_Puzzle"));
-    auto burst = firstOfKind(dump, "Particles");
+    size_t particles = findNode(dump, "Particles");
+    ASSERT_NE(particles, std::string::npos);
+    auto burst = dump[particles];
     EXPECT_EQ(burst.get("image"), "Toolcomplite.plist");
     EXPECT_FLOAT_EQ(burst.x(), 350);
     EXPECT_FLOAT_EQ(burst.y(), 984);

@@ -24,13 +24,13 @@ RunResult jigsaw(const std::string& script, int seed = kSeed, std::vector<std::s
 // The six pieces (z-order other than the placed copies' 6), by number.
 std::vector<NodeLine> piecesOf(const std::vector<NodeLine>& dump) {
     std::vector<NodeLine> out(7);
-    for (auto& n : pictures(dump, "Jig_Puzz_" + std::to_string(kPicture) + "_"))
+    for (auto& n : pictures(dump, "Jig_Puzz_" + std::to_string(kPicture) + "_", Match::Prefix))
         if (n.get("z") != "6") out[static_cast<size_t>(n.tag())] = n;
     return out;
 }
 std::vector<NodeLine> copiesOf(const std::vector<NodeLine>& dump) {
     std::vector<NodeLine> out(7);
-    for (auto& n : pictures(dump, "Jig_Puzz_" + std::to_string(kPicture) + "_"))
+    for (auto& n : pictures(dump, "Jig_Puzz_" + std::to_string(kPicture) + "_", Match::Prefix))
         if (n.get("z") == "6") out[static_cast<size_t>(n.tag())] = n;
     return out;
 }
@@ -55,20 +55,12 @@ std::string carry(std::pair<float, float> from, float toX, float toY) {
     return down(from.first, from.second) + wait(0.05) + move(toX, toY) + wait(0.05) + up(toX, toY);
 }
 
-std::vector<std::vector<NodeLine>> allDumps(const RunResult& r) {
-    std::set<double> times;
-    for (auto& l : r.find("node")) times.insert(l.t);
-    std::vector<std::vector<NodeLine>> out;
-    for (double t : times) out.push_back(r.dump(t));
-    return out;
-}
-
 }  // namespace
 
 TEST(JigsawLayout, StartsWholeThenFliesToTheShuffledTray) {
     auto r = jigsaw(wait(0.5) + "dump\n" + wait(1.0) + "dump\n" + wait(0.6) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    auto dumps = allDumps(r);
+    auto dumps = testsupport::dumps(r);
     ASSERT_EQ(dumps.size(), 3u);
     const auto& start = dumps[0];
 
@@ -182,7 +174,7 @@ TEST(JigsawPlay, DropsNearTheirOwnPlaceStay) {
         auto from = tray[static_cast<size_t>(c.piece)];
         auto r = jigsaw(wait(kAfterIntro) + carry(from, c.x, c.y) + "dump\n" + wait(0.3) + "dump\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        auto dumps = allDumps(r);
+        auto dumps = testsupport::dumps(r);
         ASSERT_EQ(dumps.size(), 2u);
         auto piece = piecesOf(dumps[0])[static_cast<size_t>(c.piece)];
         auto copy = copiesOf(dumps[0])[static_cast<size_t>(c.piece)];
@@ -247,7 +239,7 @@ TEST(JigsawPlay, LowTouchesKeepThePieceUp) {
         for (auto& st : steps) s += st.line + "dump\n" + wait(0.05);
         auto r = jigsaw(s);
         ASSERT_EQ(r.status, 0) << r.err;
-        auto dumps = allDumps(r);
+        auto dumps = testsupport::dumps(r);
         ASSERT_EQ(dumps.size(), steps.size());
         for (size_t i = 0; i < steps.size(); ++i) {
             auto p = piecesOf(dumps[i])[static_cast<size_t>(low)];
@@ -282,9 +274,11 @@ TEST(JigsawGame, SolvingCompletesOnce) {
     double clap = timeOf(r, "sound", "play effect_clap.mp3");
     EXPECT_DOUBLE_EQ(done, clap);
 
-    auto dumps = allDumps(r);
+    auto dumps = testsupport::dumps(r);
     ASSERT_EQ(dumps.size(), 2u);
-    auto burst = firstOfKind(dumps[0], "Particles");
+    size_t particles = findNode(dumps[0], "Particles");
+    ASSERT_NE(particles, std::string::npos);
+    auto burst = dumps[0][particles];
     EXPECT_EQ(burst.get("image"), "Toolcomplite.plist");
     EXPECT_FLOAT_EQ(burst.x(), 512);
     EXPECT_FLOAT_EQ(burst.y(), 984);

@@ -33,7 +33,7 @@ std::vector<Card> cardsOf(const std::vector<NodeLine>& dump) {
         c.node = n;
         c.face = std::atoi(n.get("image").c_str() + prefix.size());
         auto kids = childrenOf(dump, i);
-        if (!kids.empty()) c.cover = kids.front();
+        if (!kids.empty()) c.cover = dump[kids.front()];
         out.push_back(c);
     }
     return out;
@@ -49,7 +49,7 @@ RunResult memory(const std::string& script, int cards, int seed, std::vector<std
     return runScreen("Memory_View", script, args(cards, seed, std::move(more)));
 }
 
-std::vector<NodeLine> balloonsOf(const std::vector<NodeLine>& dump) { return pictures(dump, "Balloon_"); }
+std::vector<NodeLine> balloonsOf(const std::vector<NodeLine>& dump) { return pictures(dump, "Balloon_", Match::Prefix); }
 
 // The board as dealt for a seed (nothing consumed by the script before it).
 std::vector<NodeLine> firstDump(int cards, int seed) {
@@ -225,13 +225,10 @@ TEST(MemoryPlay, TurnsMatchesAndMisses) {
                         wait(0.5) + "dump\n",
                     6, seed);
     ASSERT_EQ(r.status, 0) << r.err;
-    auto dumps = std::vector<std::vector<NodeLine>>{};
-    std::set<double> times;
-    for (auto& l : r.find("node")) times.insert(l.t);
-    for (double t : times) dumps.push_back(r.dump(t));
-    ASSERT_EQ(dumps.size(), 2u);
-    auto mid = cardsOf(dumps[0]);
-    auto later = cardsOf(dumps[1]);
+    auto shown = dumps(r);
+    ASSERT_EQ(shown.size(), 2u);
+    auto mid = cardsOf(shown[0]);
+    auto later = cardsOf(shown[1]);
     auto at = [](const std::vector<Card>& cs, const Card& which) {
         for (auto& c : cs)
             if (c.node.get("pos") == which.node.get("pos")) return c;

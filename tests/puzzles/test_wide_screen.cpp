@@ -22,7 +22,7 @@ TEST(PuzzleWideScreen, SqueezesTheLayerAndMovesTheHomeButton) {
 TEST(PuzzleWideScreen, TouchesFollowTheSqueeze) {
     auto first = runScreen("Memory_View", wait(0.1) + "dump\n", {"--size", "1280x720", "--seed", "3"});
     NodeLine card;
-    for (auto& n : pictures(first.dump(), "Jig_Puzz_Thumb_"))
+    for (auto& n : pictures(first.dump(), "Jig_Puzz_Thumb_", Match::Prefix))
         if (n.x() > 600) card = n;  // a card away from the centre line
     ASSERT_FALSE(card.fields.empty());
     float y = card.y() - card.height() / 2;

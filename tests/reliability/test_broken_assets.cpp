@@ -11,8 +11,8 @@
 
 #include "tests/reliability/ReliabilityTest.h"
 
-using reliability::Breakage;
-using Kind = reliability::Breakage::Kind;
+using testsupport::Breakage;
+using Kind = Breakage::Kind;
 
 namespace {
 
@@ -66,7 +66,7 @@ class BrokenAsset : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenAsset, OneLogLineNamesTheFileAndTheGameGoesOn) {
     const BrokenCase& c = GetParam();
-    reliability::BrokenAssets assets({c.breakage});
+    testsupport::BrokenAssets assets({c.breakage});
     std::string script = c.script;
     std::string shot = assets.dir() + "-shot.png";
     if (auto at = script.find("SHOT"); at != std::string::npos) script.replace(at, 4, shot);
@@ -163,7 +163,7 @@ void PrintTo(const PlayButtonCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(TitleWithBrokenPlayButton, StillLeadsToTheChooser) {
     const PlayButtonCase& c = GetParam();
-    reliability::BrokenAssets assets(c.breakage);
+    testsupport::BrokenAssets assets(c.breakage);
     char tap[64];
     std::snprintf(tap, sizeof tap, "tap %.0f %.0f\n", static_cast<double>(c.x), static_cast<double>(c.y));
     testsupport::RunResult r =

@@ -20,8 +20,8 @@
 
 #include "tests/reliability/ReliabilityTest.h"
 
-using reliability::Breakage;
-using Kind = reliability::Breakage::Kind;
+using testsupport::Breakage;
+using Kind = Breakage::Kind;
 
 namespace {
 
@@ -116,9 +116,9 @@ TEST_P(HostileInput, EndsCleanlyWithinBoundsAndSaysWhy) {
     std::vector<Breakage> changes = c.assets;
     for (Breakage& b : changes) {
         unsigned w = 0, h = 0;
-        if (std::sscanf(b.content.c_str(), "BLANK %u %u", &w, &h) == 2) b.content = reliability::blankPng(w, h);
+        if (std::sscanf(b.content.c_str(), "BLANK %u %u", &w, &h) == 2) b.content = testsupport::blankPng(w, h);
     }
-    reliability::BrokenAssets assets(changes);
+    testsupport::BrokenAssets assets(changes);
     std::string dir = testsupport::tempDir();
     std::string victim = dir + "/victim";
     std::ofstream(victim) << "keep me";

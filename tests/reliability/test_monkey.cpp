@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ViolationCase>& i) { return std::string(i.param.name); });
 
 TEST(Monkey, AMissingPictureIsAViolation) {
-    reliability::BrokenAssets assets({{"Title.png", reliability::Breakage::Kind::Remove}});
+    testsupport::BrokenAssets assets({{"Title.png", testsupport::Breakage::Kind::Remove}});
     MonkeyRun m = monkey(100, 8, {"--assets", assets.dir()});
     EXPECT_EQ(m.status, 1);
     ASSERT_GE(m.lines.size(), 2u) << m.out;
@@ -104,7 +104,7 @@ TEST(Monkey, AMissingPictureIsAViolation) {
 
 TEST(Monkey, APictureThatCannotBeDecodedIsAViolation) {
     // Its header is whole, so only decoding finds the damage.
-    reliability::BrokenAssets assets({{"rays.png", reliability::Breakage::Kind::Truncate, 0.5}});
+    testsupport::BrokenAssets assets({{"rays.png", testsupport::Breakage::Kind::Truncate, 0.5}});
     MonkeyRun m = monkey(100, 8, {"--assets", assets.dir()});
     EXPECT_EQ(m.status, 1);
     ASSERT_GE(m.lines.size(), 2u) << m.out;

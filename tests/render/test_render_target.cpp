@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <string>
-#include <dirent.h>
 #include <unistd.h>
 
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "tests/render/RenderTest.h"
+#include "tests/support/Files.h"
 #include "tests/support/Playroom.h"
 
 using namespace engine;
@@ -95,13 +95,8 @@ TEST_F(RenderTargetTest, ASavedPngReloadsWithTheSamePixels) {
     std::string path = dir_ + "/Image_Save.png";
     auto bytes = FileUtils::readFile(path, FileKind::Picture);
     ASSERT_TRUE(bytes.has_value());
-    std::vector<std::string> left;
-    if (DIR* d = ::opendir(dir_.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.') left.push_back(e->d_name);
-        ::closedir(d);
-    }
-    EXPECT_EQ(left, std::vector<std::string>{"Image_Save.png"}) << "no temporary file is left behind";
+    // The temporary file a save writes first is a hidden one: all names count.
+    EXPECT_EQ(testsupport::listDir(dir_), std::vector<std::string>{"Image_Save.png"}) << "no temporary file is left behind";
 
     int w = 0, h = 0, comp = 0;
     unsigned char* straight = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp, 0);

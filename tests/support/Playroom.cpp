@@ -19,114 +19,6 @@
 
 namespace testsupport {
 
-std::string TraceLine::text() const { return kind + " " + details; }
-
-std::string NodeLine::get(const std::string& k) const {
-    auto it = fields.find(k);
-    return it == fields.end() ? std::string() : it->second;
-}
-namespace {
-std::pair<float, float> pairOf(const std::string& v) {
-    float a = 0, b = 0;
-    std::sscanf(v.c_str(), "%f,%f", &a, &b);
-    return {a, b};
-}
-}  // namespace
-float NodeLine::x() const { return pairOf(get("pos")).first; }
-float NodeLine::y() const { return pairOf(get("pos")).second; }
-float NodeLine::width() const { return pairOf(get("size")).first; }
-float NodeLine::height() const { return pairOf(get("size")).second; }
-float NodeLine::scaleX() const { return pairOf(get("scale")).first; }
-float NodeLine::scaleY() const { return pairOf(get("scale")).second; }
-int NodeLine::tag() const { return std::atoi(get("tag").c_str()); }
-int NodeLine::opacity() const { return std::atoi(get("opacity").c_str()); }
-bool NodeLine::visible() const { return get("visible") == "1"; }
-int NodeLine::actions() const { return std::atoi(get("actions").c_str()); }
-
-std::vector<TraceLine> RunResult::find(const std::string& kind, const std::string& needle) const {
-    std::vector<TraceLine> out;
-    for (auto& l : lines)
-        if (l.kind == kind && (needle.empty() || l.details.find(needle) != std::string::npos)) out.push_back(l);
-    return out;
-}
-
-std::optional<TraceLine> RunResult::first(const std::string& kind, const std::string& needle) const {
-    for (auto& l : lines)
-        if (l.kind == kind && (needle.empty() || l.details.find(needle) != std::string::npos)) return l;
-    return std::nullopt;
-}
-
-std::vector<std::string> RunResult::scenes() const {
-    std::vector<std::string> out;
-    for (auto& l : lines)
-        if (l.kind == "scene") out.push_back(l.details);
-    return out;
-}
-
-std::vector<NodeLine> RunResult::dump(double t) const {
-    double when = t;
-    if (when < 0) {
-        for (auto& l : lines)
-            if (l.kind == "node") when = l.t;
-    }
-    std::vector<NodeLine> out;
-    // Consecutive node lines at that time form one dump; take the last such block.
-    std::vector<NodeLine> block;
-    bool inBlock = false;
-    for (auto& l : lines) {
-        bool match = l.kind == "node" && std::fabs(l.t - when) < 1e-9;
-        if (match) {
-            if (!inBlock) block.clear();
-            inBlock = true;
-            NodeLine n;
-            n.t = l.t;
-            std::string d = l.details;
-            std::istringstream in(d);
-            in >> n.depth >> n.kind;
-            std::string rest;
-            std::getline(in, rest);
-            // text="..." may hold spaces: take it whole.
-            auto tp = rest.find(" text=\"");
-            if (tp != std::string::npos) {
-                std::string q = rest.substr(tp + 7);
-                std::string val;
-                for (size_t i = 0; i < q.size(); ++i) {
-                    if (q[i] == '\\' && i + 1 < q.size()) { val += q[++i]; continue; }
-                    if (q[i] == '"') break;
-                    val += q[i];
-                }
-                n.fields["text"] = val;
-                rest = rest.substr(0, tp);
-            }
-            std::istringstream fs(rest);
-            for (std::string kv; fs >> kv;) {
-                auto eq = kv.find('=');
-                if (eq != std::string::npos) n.fields[kv.substr(0, eq)] = kv.substr(eq + 1);
-            }
-            block.push_back(std::move(n));
-        } else if (inBlock) {
-            inBlock = false;
-            out = block;
-        }
-    }
-    if (inBlock) out = block;
-    return out;
-}
-
-std::map<std::string, int> RunResult::state() const {
-    std::map<std::string, int> out;
-    for (auto& l : lines)
-        if (l.kind == "state") {
-            out.clear();
-            std::istringstream in(l.details);
-            for (std::string kv; in >> kv;) {
-                auto eq = kv.find('=');
-                if (eq != std::string::npos) out[kv.substr(0, eq)] = std::atoi(kv.c_str() + eq + 1);
-            }
-        }
-    return out;
-}
-
 std::string assetDir() { return PLAYROOM_ASSET_DIR; }
 
 std::string tempDir() {
@@ -232,13 +124,14 @@ RunResult run(const std::string& script, const std::vector<std::string>& args) {
     return r;
 }
 
-RunResult runScreen(const std::string& screen, const std::string& script, std::vector<std::string> args) {
+RunResult runScreen(const std::string& screen, const std::string& script, std::vector<std::string> args,
+                    bool withSceneLine) {
     args.insert(args.begin(), {"--start", screen});
     RunResult r = run(script, args);
     // Launch may play and log things of its own; the screen starts at its scene line.
     for (size_t i = 0; i < r.lines.size(); ++i) {
         if (r.lines[i].kind == "scene" && r.lines[i].details == screen + " cut") {
-            r.lines.erase(r.lines.begin(), r.lines.begin() + static_cast<long>(i) + 1);
+            r.lines.erase(r.lines.begin(), r.lines.begin() + static_cast<long>(i) + (withSceneLine ? 0 : 1));
             return r;
         }
     }

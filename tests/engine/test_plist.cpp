@@ -1,14 +1,13 @@
 // The property-list reader the browser build loads particle descriptions
 // with: what it reads and refuses, and that it reads every packaged
 // description as the desktop's XML library does.
-#include <dirent.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Plist.h"
+#include "tests/support/Files.h"
 #include "tests/support/Playroom.h"
 
 #ifdef PLAYROOM_HAVE_PUGIXML
@@ -104,13 +103,8 @@ bool readWithPugixml(const std::vector<unsigned char>& data, Dict& out) {
 
 TEST(Plist, ReadsEveryPackagedDescriptionAsTheDesktopDoes) {
     std::vector<std::string> names;
-    if (DIR* d = opendir(testsupport::assetDir().c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n.size() > 6 && n.compare(n.size() - 6, 6, ".plist") == 0) names.push_back(n);
-        }
-        closedir(d);
-    }
+    for (const std::string& n : testsupport::listDir(testsupport::assetDir()))
+        if (n.size() > 6 && n.compare(n.size() - 6, 6, ".plist") == 0) names.push_back(n);
     ASSERT_FALSE(names.empty()) << "no particle descriptions in " << testsupport::assetDir();
     for (const std::string& n : names) {
         auto data = engine::FileUtils::readFile(testsupport::assetDir() + "/" + n, engine::FileKind::Particles);
