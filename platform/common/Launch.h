@@ -65,9 +65,9 @@ struct ShutdownParts {
     std::function<void()> silenced;
     // True: file work still running finishes while the game and its host
     // are there, so a save reaches the host (the desktop copies it into the
-    // pictures folder). False: the host stays to the very end (the headless
-    // runner, which waits for its work after every input, records what the
-    // last screen's leaving calls).
+    // pictures folder). False: the scenes go first and the host stays to the
+    // very end (the headless runner, which has waited for its work after
+    // every input: its trace ends as it always has).
     bool workFinishesFirst = true;
 };
 

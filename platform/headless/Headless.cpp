@@ -111,13 +111,6 @@ void touch(EventDispatcher::TouchPhase phase, int finger, float x, float y) {
     BackgroundWork::finishAll();
 }
 
-const char* const kUsage =
-    "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
-    "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
-    "       [--pictures 1x|2x]\n"
-    "       [--draw none|every|changed|damaged] [--draw-counts FILE]\n"
-    "       [--monkey EVENTS [--monkey-verbose]]\n";
-
 #ifdef PLAYROOM_DEFAULT_ASSETS
 const char* const kBuildAssets = PLAYROOM_DEFAULT_ASSETS;
 #else
@@ -318,8 +311,6 @@ void dumpNode(const Node* n, int depth) {
 
 }  // namespace
 
-const char* usageText() { return kUsage; }
-
 void setRendererFactory(RendererFactory f) { rendererFactory() = std::move(f); }
 void setSoundDecodeCheck(SoundDecodeCheck f) { soundDecodeCheck() = std::move(f); }
 
@@ -355,7 +346,7 @@ int run(int argc, char** argv) {
     int status = playScript(s);
     if (s.monkey && status == 0) status = playMonkey(opt, s);
     std::fflush(stdout);
-    // The trace host stays to the end: it records what the last screen's leaving calls.
+    // The trace host stays to the end, after the scenes: the trace ends as it always has.
     common::ShutdownParts shutdown;
     shutdown.workFinishesFirst = false;
     common::shutdown(shutdown);

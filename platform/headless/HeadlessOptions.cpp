@@ -15,6 +15,13 @@ namespace playroom::headless {
 
 namespace {
 
+const char* const kUsage =
+    "usage: playroom --headless [--size WxH] [--seed N] [--script FILE|-] [--assets DIR] "
+    "[--data-dir DIR] [--host-lacks METHOD,...] [--start CLASS] [--set NAME=VALUE]... [--decode-sounds]\n"
+    "       [--pictures 1x|2x]\n"
+    "       [--draw none|every|changed|damaged] [--draw-counts FILE]\n"
+    "       [--monkey EVENTS [--monkey-verbose]]\n";
+
 const char* const kDrawVariable = "PLAYROOM_HEADLESS_DRAW";
 const char* const kCountsVariable = "PLAYROOM_HEADLESS_DRAW_COUNTS";
 
@@ -27,6 +34,8 @@ std::optional<FrameDrawing::Mode> drawMode(const std::string& name) {
 }
 
 }  // namespace
+
+const char* usageText() { return kUsage; }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
