@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "platform/android/JniExports.h"
 #include "platform/android/JniHost.h"
+#include "platform/common/Launch.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -100,8 +101,7 @@ JNIEXPORT void JNICALL Java_app_playroom_PlayroomActivity_nativeSetDirectories(J
 }
 
 JNIEXPORT jintArray JNICALL Java_app_playroom_PlayroomActivity_nativeGLContextAttrs(JNIEnv* env, jclass) {
-    if (Application* app = Application::getInstance()) app->initGLContextAttrs();
-    GLContextAttrs a = Application::getGLContextAttrs();
+    GLContextAttrs a = playroom::common::contextAttributes(Application::getInstance());
     const jint bits[] = {a.red, a.green, a.blue, a.alpha, a.depth, a.stencil};
     jintArray out = env->NewIntArray(6);
     if (out) env->SetIntArrayRegion(out, 0, 6, bits);
@@ -114,13 +114,9 @@ JNIEXPORT void JNICALL Java_app_playroom_PlayroomActivity_nativeSurfaceChanged(J
 #ifdef PLAYROOM_ANDROID_GL
     useSurface(width, height);
 #endif
-    Size frame{static_cast<float>(width), static_cast<float>(height)};
-    Director* director = Director::getInstance();
-    if (GLView* view = director->getOpenGLView()) view->setFrameSize(frame);
-    if (launched()) return;
-    // The launch sequence makes its view through the factory: it gets the surface's size.
-    GLView::setFactory([frame](const std::string& name) { return new GLView(name, frame); });
-    if (Application* app = Application::getInstance()) app->applicationDidFinishLaunching();
+    if (GLView* view = Director::getInstance()->getOpenGLView())
+        view->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    if (!launched()) playroom::common::launchInView(Application::getInstance(), {width, height});
 }
 
 JNIEXPORT void JNICALL Java_app_playroom_PlayroomActivity_nativeDrawFrame(JNIEnv*, jclass, jfloat seconds) {

@@ -13,20 +13,17 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
-#include "app/Host.h"
 #include "app/LeaveQuestion.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
-#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Prefetch.h"
-#include "engine/Random.h"
 #include "engine/RenderTarget.h"
 #include "engine/Renderer.h"
+#include "platform/common/Launch.h"
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/LogFile.h"
@@ -139,15 +136,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return true;
 }
 
-std::string findAssetDir(const std::string& given, const std::string& exeDir, const std::string& buildDefault) {
-    if (!given.empty()) return isDirectory(given) ? given : std::string();
-    for (const std::string& d : {exeDir + "/../assets", shareDir(exeDir) + "/assets", buildDefault})
-        if (!d.empty() && isDirectory(d)) return d;
-    return {};
-}
-
-std::string shareDir(const std::string& exeDir) { return exeDir + "/../share/playroom"; }
-
 int run(int argc, char** argv) {
     const auto t0 = Clock::now();
     Options opt;
@@ -182,15 +170,9 @@ int run(int argc, char** argv) {
                                        : "; paintings are kept only until the game closes, in " + session);
         if (!session.empty()) dataDir = session;
     }
-    FileUtils::setAssetDir(assets);
-    FileUtils::setWritableDir(dataDir);
-    // The loading card is decoded while the window and GL start.
-    prefetchPictures({kLoadingBackground, kLoadingRays, kLoadingTitle});
     struct StopPrefetch {
         ~StopPrefetch() { stopPrefetching(); }
     } stopPrefetch;
-    Random::seed(opt.haveSeed ? opt.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
-                                               static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
 
     // The log is the trace, line for line as the headless runner prints it,
     // kept in a file; the terminal shows it only when asked, and faults always.
@@ -199,11 +181,6 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "playroom: cannot write the log: %s\n", error.c_str());
     logFile.write(format("# Playroom %s, %s", PLAYROOM_VERSION, startStamp().c_str()));
     const bool verbose = opt.verbose;
-    setTraceSink([&logFile, verbose](double t, const std::string& kind, const std::string& details) {
-        std::string line = format("%.3f %s %s", t, kind.c_str(), details.c_str());
-        logFile.write(line);
-        if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
-    });
     setErrorSink([verbose](const std::string& line) {
         if (!verbose) std::fprintf(stderr, "playroom: %s\n", line.c_str());
     });
@@ -230,30 +207,9 @@ int run(int argc, char** argv) {
         }
     } sinksReset{sdlDefaultLog, sdlDefaultLogData};
 
-    AppDelegate* app = nativeMain();
-    app->initGLContextAttrs();
-    if (!dataProblem.empty()) logText(dataProblem);
-
     Window window;
-    if (!window.open(opt.width, opt.height, opt.fullscreen, Application::getGLContextAttrs(), shareDir(exe), error)) {
-        std::fprintf(stderr, "playroom: cannot open the game window: %s\n", error.c_str());
-        return 1;
-    }
-    log("desktop: window %dx%d pixels, %s", window.pixelWidth(), window.pixelHeight(), window.glDescription().c_str());
-
     SoundCache sounds;
     AudioDevice audio;
-    // Measurement scripts read when each sound reached the driver.
-    if (const char* onsets = std::getenv("PLAYROOM_AUDIO_ONSETS")) audio.recordOnsets(onsets);
-    if (audio.open(sounds, error)) {
-        log("desktop: audio %s, %d Hz, %d frames a buffer (%.1f ms)", audio.driver().c_str(), audio.rate(),
-            audio.bufferFrames(), audio.bufferMilliseconds());
-        Audio::setBackend(audio.mixer());
-        sounds.preloadAsync(listMp3Files(assets));
-    } else {
-        logError("desktop: no audio device, the game runs silently (%s)", error.c_str());
-    }
-
     HostSetup hs;
     hs.writableDir = dataDir;
     hs.picturesDir = picturesDir(processEnv());
@@ -263,24 +219,54 @@ int run(int argc, char** argv) {
     hs.askToLeave = askToLeave;
     window.setCloseHandler(askToLeave);
     DesktopHost host(std::move(hs));
-    setHost(&host);
+    std::unique_ptr<Renderer> renderer;
 
+    common::LaunchParts parts;
+    parts.assetDir = assets;
+    parts.dataDir = dataDir;
+    // The loading card is decoded while the window and GL start.
+    parts.filesKnown = [] { prefetchPictures({kLoadingBackground, kLoadingRays, kLoadingTitle}); };
+    parts.seed = opt.haveSeed ? opt.seed
+                              : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                    static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+    parts.trace = [&logFile, verbose](double t, const std::string& kind, const std::string& details) {
+        std::string line = common::traceLine(t, kind, details);
+        logFile.write(line);
+        if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    parts.openDisplay = [&](const GLContextAttrs& attrs, common::ViewSize& view) {
+        if (!dataProblem.empty()) logText(dataProblem);
+        if (!window.open(opt.width, opt.height, opt.fullscreen, attrs, shareDir(exe), error)) {
+            std::fprintf(stderr, "playroom: cannot open the game window: %s\n", error.c_str());
+            return false;
+        }
+        log("desktop: window %dx%d pixels, %s", window.pixelWidth(), window.pixelHeight(),
+            window.glDescription().c_str());
+        view = {window.pixelWidth(), window.pixelHeight()};
+        return true;
+    };
+    parts.audio = [&]() -> AudioBackend* {
+        // Measurement scripts read when each sound reached the driver.
+        if (const char* onsets = std::getenv("PLAYROOM_AUDIO_ONSETS")) audio.recordOnsets(onsets);
+        if (!audio.open(sounds, error)) {
+            logError("desktop: no audio device, the game runs silently (%s)", error.c_str());
+            return nullptr;
+        }
+        log("desktop: audio %s, %d Hz, %d frames a buffer (%.1f ms)", audio.driver().c_str(), audio.rate(),
+            audio.bufferFrames(), audio.bufferMilliseconds());
+        sounds.preloadAsync(listMp3Files(assets));
+        return audio.mixer();
+    };
+    parts.host = &host;
+    parts.renderer = [&](common::ViewSize) {
+        renderer.reset(window.createRenderer(error));
+        if (!renderer) std::fprintf(stderr, "playroom: cannot draw in the game window: %s\n", error.c_str());
+        return renderer.get();
+    };
+    parts.ready = [] { Director::getInstance()->setAmbientPacing(Window::kAmbientFrameSeconds); };
+    AppDelegate* app = common::launch(parts);
+    if (!app) return 1;
     Director* director = Director::getInstance();
-    const int w = window.pixelWidth(), h = window.pixelHeight();
-    GLView::setFactory([w, h](const std::string& name) {
-        return new GLView(name, {static_cast<float>(w), static_cast<float>(h)});
-    });
-    std::unique_ptr<Renderer> renderer(window.createRenderer(error));
-    if (!renderer) {
-        std::fprintf(stderr, "playroom: cannot draw in the game window: %s\n", error.c_str());
-        Audio::setBackend(nullptr);
-        setHost(nullptr);
-        return 1;
-    }
-    director->setRenderer(renderer.get());
-    director->setAmbientPacing(Window::kAmbientFrameSeconds);
-
-    app->applicationDidFinishLaunching();
 
     bool firstFrame = true, preloadReported = !audio.mixer();
     window.runLoop(
@@ -318,16 +304,11 @@ int run(int argc, char** argv) {
     const double ran = msSince(t0) / 1000.0;
     log("desktop: %llu frames in %.1f s", director->getFrameCount(), ran);
 
-    // Silence first, then the scenes, then the window.
-    Audio::setBackend(nullptr);
-    audio.close();
-    // A save still being written reaches the host, and its copy the pictures folder, while there is a host.
-    BackgroundWork::finishAll();
-    setHost(nullptr);
-    director->setRenderer(nullptr);
-    director->reset();
-    // The last screen's painting reaches the disk before the process ends.
-    BackgroundWork::finishAll();
+    // Silence first, then the scenes, then the window. A save still being
+    // written reaches the host, and its copy the pictures folder, while there is a host.
+    common::ShutdownParts shutdown;
+    shutdown.silenced = [&audio] { audio.close(); };
+    common::shutdown(shutdown);
     renderer.reset();
     window.close();
     return 0;

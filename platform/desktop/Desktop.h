@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/Files.h"
+
 namespace playroom::desktop {
 
 // playroom [--assets DIR] [--data-dir DIR] [--size WxH] [--fullscreen] [--seed N] [--verbose] | --about
@@ -26,9 +28,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 // The asset directory to use: the one given, else build/assets beside the
 // binary, else the installed share dir, else the build tree's; empty if none exists.
-std::string findAssetDir(const std::string& given, const std::string& exeDir, const std::string& buildDefault);
+using common::findAssetDir;
 // Beside the binary's share/playroom: the about page and the icon.
-std::string shareDir(const std::string& exeDir);
+using common::shareDir;
 // PLAYROOM_VERBOSE set to anything but "" or "0".
 bool verboseFromEnvironment(const char* value);
 

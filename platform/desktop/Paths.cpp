@@ -68,11 +68,6 @@ std::string picturesDir(const Env& env) {
     return home + "/Pictures";
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -118,15 +113,6 @@ std::string sessionDirectory() {
     std::string dir = base + "/playroom-XXXXXX";
     if (!::mkdtemp(dir.data())) return {};
     return dir;
-}
-
-std::string executableDir() {
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string self(buf, static_cast<size_t>(n));
-    auto slash = self.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "/" : self.substr(0, slash);
 }
 
 CopyResult copyToNewFile(const std::string& src, const std::string& dst, std::string& error) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/common/Files.h"
+
 namespace playroom::desktop {
 
 using Env = std::function<const char*(const char* name)>;
@@ -19,7 +21,7 @@ std::string defaultStateDir(const Env& env);
 // XDG_PICTURES_DIR from the user's user-dirs.dirs, else ~/Pictures.
 std::string picturesDir(const Env& env);
 
-bool isDirectory(const std::string& path);
+using common::isDirectory;
 bool isFile(const std::string& path);
 // mkdir -p, new folders with `mode`; false with the reason.
 bool makeDirectories(const std::string& path, std::string& error, unsigned mode = 0755);
@@ -28,7 +30,7 @@ bool usableDirectory(const std::string& path, std::string& error);
 // A fresh private folder for this run (under $XDG_RUNTIME_DIR, else /tmp); empty if none can be made.
 std::string sessionDirectory();
 // The directory of the running binary.
-std::string executableDir();
+using common::executableDir;
 
 enum class CopyResult { Copied, TargetExists, Failed };
 // Copies src to a file that must not exist yet (never overwrites); the copy

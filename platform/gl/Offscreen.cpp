@@ -5,9 +5,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -147,22 +146,16 @@ bool Offscreen::makeCurrent() {
     return true;
 }
 
-HeadlessRenderer::HeadlessRenderer(int width, int height) : width_(width), height_(height) {
-    if (const char* v = std::getenv("PLAYROOM_HEADLESS_DRAW")) {
-        if (std::strcmp(v, "every") == 0) drawing_ = FrameDrawing::Every;
-        else if (std::strcmp(v, "changed") == 0) drawing_ = FrameDrawing::Changed;
-        else if (std::strcmp(v, "damaged") == 0) drawing_ = FrameDrawing::Damaged;
-        else if (*v) std::fprintf(stderr, "playroom: PLAYROOM_HEADLESS_DRAW wants every, changed or damaged, not %s\n", v);
-    }
-}
+HeadlessRenderer::HeadlessRenderer(int width, int height, FrameDrawing drawing)
+    : width_(width), height_(height), drawing_(std::move(drawing)) {}
 
 HeadlessRenderer::~HeadlessRenderer() {
     // The counts go to a file of the caller's choosing: stdout is the trace, and tests read stderr.
-    const char* counts = std::getenv("PLAYROOM_HEADLESS_DRAW_COUNTS");
-    if (drawing_ != FrameDrawing::None && counts && *counts) {
+    if (drawing_.mode != FrameDrawing::Mode::None && !drawing_.countsFile.empty()) {
         std::string why;
-        if (!engine::FileUtils::appendToFile(counts, engine::format("drawn %llu skipped %llu\n", framesDrawn_, framesSkipped_), why))
-            std::fprintf(stderr, "playroom: PLAYROOM_HEADLESS_DRAW_COUNTS: %s\n", why.c_str());
+        if (!engine::FileUtils::appendToFile(drawing_.countsFile,
+                                             engine::format("drawn %llu skipped %llu\n", framesDrawn_, framesSkipped_), why))
+            std::fprintf(stderr, "playroom: %s: %s\n", drawing_.countsName.c_str(), why.c_str());
     }
     // The renderer frees its GL objects while its context is still there.
     if (offscreen_) offscreen_->makeCurrent();
@@ -193,11 +186,11 @@ bool HeadlessRenderer::ensureGl() {
 
 void HeadlessRenderer::drawFrame() {
     drawn_ = false;
-    if (drawing_ == FrameDrawing::None || !ensureGl()) return;
+    if (drawing_.mode == FrameDrawing::Mode::None || !ensureGl()) return;
     renderer_->setDrawableSize(std::max(1, width_ / 4), std::max(1, height_ / 4));
-    renderer_->setFrameSkipping(drawing_ != FrameDrawing::Every);
+    renderer_->setFrameSkipping(drawing_.mode != FrameDrawing::Mode::Every);
     // The pbuffer keeps what was drawn into it: always the last frame.
-    if (drawing_ == FrameDrawing::Damaged && !damaging_) {
+    if (drawing_.mode == FrameDrawing::Mode::Damaged && !damaging_) {
         renderer_->setDamageDrawing([] { return 1; });
         damaging_ = true;
     }
@@ -219,6 +212,8 @@ bool HeadlessRenderer::screenshot(const std::string& path, std::string& error) {
     return fallback_->screenshot(path, error);
 }
 
-engine::Renderer* createHeadlessRenderer(int width, int height) { return new HeadlessRenderer(width, height); }
+engine::Renderer* createHeadlessRenderer(int width, int height, const headless::FrameDrawing& drawing) {
+    return new HeadlessRenderer(width, height, drawing);
+}
 
 }  // namespace playroom::gl

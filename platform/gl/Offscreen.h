@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Renderer.h"
+#include "platform/headless/Headless.h"
 
 namespace playroom::gl {
 
@@ -43,17 +44,16 @@ private:
 // no context can be had it says so once on stderr and draws the screenshot
 // with the software canvas instead.
 //
-// With PLAYROOM_HEADLESS_DRAW=every (or =changed, =damaged) in the
-// environment every frame is drawn through the GL renderer (or only frames
-// that differ from the last one, as the window does, or only the part of
-// them that differs), at a quarter of the window's size to
-// keep it cheap: the trace must not depend on which frames were drawn. With
-// PLAYROOM_HEADLESS_DRAW_COUNTS=FILE too, "drawn N skipped M" is added to
-// FILE at the end.
+// With a frame drawing other than none, every frame is drawn through the GL
+// renderer (or only frames that differ from the last one, as the window
+// does, or only the part of them that differs), at a quarter of the
+// window's size to keep it cheap: the trace must not depend on which frames
+// were drawn. With a counts file too, "drawn N skipped M" is added to it at
+// the end.
 class HeadlessRenderer : public engine::Renderer {
 public:
-    enum class FrameDrawing { None, Every, Changed, Damaged };
-    HeadlessRenderer(int width, int height);
+    using FrameDrawing = headless::FrameDrawing;
+    HeadlessRenderer(int width, int height, FrameDrawing drawing);
     ~HeadlessRenderer() override;
     void drawFrame() override;
     bool lastFrameDrawn() const override { return drawn_; }
@@ -64,7 +64,7 @@ public:
 private:
     bool ensureGl();
     int width_, height_;
-    FrameDrawing drawing_ = FrameDrawing::None;
+    FrameDrawing drawing_;
     bool drawn_ = false, damaging_ = false;
     unsigned long long framesDrawn_ = 0, framesSkipped_ = 0;
     bool tried_ = false;
@@ -73,6 +73,6 @@ private:
     std::unique_ptr<engine::Renderer> fallback_;
 };
 
-engine::Renderer* createHeadlessRenderer(int width, int height);
+engine::Renderer* createHeadlessRenderer(int width, int height, const headless::FrameDrawing& drawing);
 
 }  // namespace playroom::gl

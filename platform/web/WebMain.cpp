@@ -12,15 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "app/Host.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/DurableFile.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
+#include "platform/common/Launch.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/web/Page.h"
 #include "platform/web/WebHost.h"
@@ -95,7 +92,6 @@ public:
 };
 
 struct Game {
-    AppDelegate* app = nullptr;
     BrowserPage page;
     BrowserSound sound;
     WebMixer mixer{sound};
@@ -248,52 +244,46 @@ void registerEvents() {
 
 int run() {
     game = new Game();  // lives as long as the page
-    FileUtils::setAssetDir(kAssetDir);
     // The snapshot (handed on as a download) and the kept paintings.
     ::mkdir(kDataDir, 0755);
     pr_data_mount(kDataDir);
-    FileUtils::setWritableDir(kDataDir);
-    Random::seed((static_cast<uint64_t>(emscripten_random() * 4294967296.0) << 32) ^
-                 static_cast<uint64_t>(emscripten_get_now() * 1000.0));
-
-    // The trace on the console, line for line as the headless runner prints it.
-    setTraceSink([](double t, const std::string& kind, const std::string& details) {
-        std::printf("%.3f %s %s\n", t, kind.c_str(), details.c_str());
-    });
-
-    game->app = nativeMain();
-    game->app->initGLContextAttrs();
-    std::string error;
-    if (!createContext(Application::getGLContextAttrs(), error)) {
-        std::fprintf(stderr, "playroom: %s\n", error.c_str());
-        return 1;
-    }
-    game->input = std::make_unique<WebInput>(*game->app);
-    fitCanvas();
-    game->renderer = std::make_unique<gl::GlRenderer>(game->width, game->height);
-    if (!game->renderer->ok()) {
-        std::fprintf(stderr, "playroom: cannot draw with WebGL: %s\n", game->renderer->error().c_str());
-        return 1;
-    }
-    // An unchanged frame draws nothing (the page shows the last one), a
-    // changed one only its changed part: the kept buffer is always the last frame.
-    game->renderer->setFrameSkipping(true);
-    game->renderer->setDamageDrawing([] { return 1; });
-    log("web: canvas %dx%d pixels, WebGL 1", game->width, game->height);
-
-    Audio::setBackend(&game->mixer);
     game->host = std::make_unique<WebHost>(game->page, kDataDir);
-    setHost(game->host.get());
 
-    Director* director = Director::getInstance();
-    const int w = game->width, h = game->height;
-    GLView::setFactory([w, h](const std::string& name) {
-        return new GLView(name, {static_cast<float>(w), static_cast<float>(h)});
-    });
-    director->setRenderer(game->renderer.get());
-    registerEvents();
-
-    game->app->applicationDidFinishLaunching();
+    common::LaunchParts parts;
+    parts.assetDir = kAssetDir;
+    parts.dataDir = kDataDir;
+    parts.seed = (static_cast<uint64_t>(emscripten_random() * 4294967296.0) << 32) ^
+                 static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+    // The trace on the console, line for line as the headless runner prints it.
+    parts.trace = common::printedTrace();
+    parts.openDisplay = [](const GLContextAttrs& attrs, common::ViewSize& view) {
+        std::string error;
+        if (!createContext(attrs, error)) {
+            std::fprintf(stderr, "playroom: %s\n", error.c_str());
+            return false;
+        }
+        game->input = std::make_unique<WebInput>(*Application::getInstance());
+        fitCanvas();
+        view = {game->width, game->height};
+        return true;
+    };
+    parts.audio = [] { return static_cast<AudioBackend*>(&game->mixer); };
+    parts.host = game->host.get();
+    parts.renderer = [](common::ViewSize view) -> Renderer* {
+        game->renderer = std::make_unique<gl::GlRenderer>(view.width, view.height);
+        if (!game->renderer->ok()) {
+            std::fprintf(stderr, "playroom: cannot draw with WebGL: %s\n", game->renderer->error().c_str());
+            return nullptr;
+        }
+        // An unchanged frame draws nothing (the page shows the last one), a
+        // changed one only its changed part: the kept buffer is always the last frame.
+        game->renderer->setFrameSkipping(true);
+        game->renderer->setDamageDrawing([] { return 1; });
+        log("web: canvas %dx%d pixels, WebGL 1", view.width, view.height);
+        return game->renderer.get();
+    };
+    parts.ready = registerEvents;
+    if (!common::launch(parts)) return 1;
     pr_page_running();
     game->last = emscripten_get_now();
     // The browser's animation frames pace the loop; main returns and the page lives on.
