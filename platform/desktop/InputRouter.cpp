@@ -40,7 +40,8 @@ InputRouter::Request InputRouter::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            fingers_.mouse(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Began : Phase::Ended, mousePixels(e.button.x, e.button.y));
+            fingers_.mouse(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Began : Phase::Ended,
+                           mousePixels(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -49,7 +50,9 @@ InputRouter::Request InputRouter::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began : e.type == SDL_FINGERUP ? Phase::Ended : Phase::Moved;
+            Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began
+                          : e.type == SDL_FINGERUP ? Phase::Ended
+                                                   : Phase::Moved;
             fingers_.touch(phase, e.tfinger.fingerId, touchPixels(e.tfinger.x, e.tfinger.y));
             break;
         }

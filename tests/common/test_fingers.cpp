@@ -66,7 +66,8 @@ TEST_F(FingerTable, FingersAndTheMouse) {
              mouse(Up, 30, 30);
          },
          {"down0@10,10", "held 1", "up0@30,30"}},
-        {"a mouse press the system takes back", [&] {
+        {"a mouse press the system takes back",
+         [&] {
              mouse(Down, 10, 10);
              mouse(Cancel, 15, 15);
              mouse(Move, 20, 20);

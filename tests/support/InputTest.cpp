@@ -15,13 +15,9 @@ void InputTest::SetUp() {
     scene->addChild(node);
     auto record = [this](const char* phase) {
         return [this, phase](Touch* t, Event*) {
-            if (worldPoints) {
-                Vec2 w = t->getLocation();
-                heard.push_back(format("%s%d %.0f,%.0f", phase, t->getId(), static_cast<double>(w.x), static_cast<double>(w.y)));
-            } else {
-                Vec2 v = t->getLocationInView();
-                heard.push_back(format("%s%d@%.0f,%.0f", phase, t->getId(), static_cast<double>(v.x), static_cast<double>(v.y)));
-            }
+            Vec2 p = worldPoints ? t->getLocation() : t->getLocationInView();
+            heard.push_back(format(worldPoints ? "%s%d %.0f,%.0f" : "%s%d@%.0f,%.0f", phase, t->getId(),
+                                   static_cast<double>(p.x), static_cast<double>(p.y)));
         };
     };
     auto* touches = EventListenerTouchOneByOne::create();
