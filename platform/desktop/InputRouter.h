@@ -1,16 +1,13 @@
-// Turns SDL events into what the game hears: the left mouse button is
-// finger 0, every touch-screen finger a finger of its own, Escape and the
-// Android back key the back key; a hidden or unfocused window runs the
-// background hook, a window that comes back the foreground hook.
+// Turns SDL events into what the game hears, through the shared finger
+// table: the left mouse button, touch-screen fingers, Escape and the Android
+// back key as the back key; a hidden, minimised or unfocused window is away.
+// F11 and the window's own requests are answered here.
 #pragma once
 
 #include <SDL_events.h>
 
-#include <map>
-#include <set>
-
 #include "engine/Application.h"
-#include "engine/Types.h"
+#include "platform/common/Fingers.h"
 
 namespace playroom::desktop {
 
@@ -19,31 +16,25 @@ public:
     // Quit: the system asks (a signal, the session ending); CloseAsked: the window's close button.
     enum class Request { None, Quit, CloseAsked, ToggleFullscreen, Resized, Redraw };
 
-    explicit InputRouter(engine::Application& app) : app_(app) {}
+    explicit InputRouter(engine::Application& app) : fingers_(app) {}
 
     // The window's size in screen units and its drawable size in pixels (touch coordinates are pixels).
     void setSizes(int windowW, int windowH, int pixelW, int pixelH);
     Request handle(const SDL_Event& e);
 
-    bool inBackground() const { return background_; }
-    int fingersDown() const { return static_cast<int>(fingers_.size()) + (mouseDown_ ? 1 : 0); }
+    bool inBackground() const { return fingers_.inBackground(); }
+    int fingersDown() const { return fingers_.fingersDown(); }
 
 private:
-    void updateLifecycle();
-    void cancelTouches();
+    // Why the window is away (the app going to the background counts as hidden).
+    enum Away : unsigned { Unfocused = 1u, Minimized = 2u, Hidden = 4u };
 
-    engine::Application& app_;
+    engine::Vec2 mousePixels(int x, int y) const { return {x * scaleX_, y * scaleY_}; }
+    engine::Vec2 touchPixels(float x, float y) const { return {x * pixelW_, y * pixelH_}; }
+
+    platform::Fingers fingers_;
     float scaleX_ = 1, scaleY_ = 1;
     int pixelW_ = 1024, pixelH_ = 768;
-    struct Finger {
-        int id;             // the engine's finger number: 0 the mouse, touch fingers from 1
-        engine::Vec2 last;  // where it was last seen, in pixels
-    };
-    bool mouseDown_ = false;
-    engine::Vec2 mouseLast_;
-    std::map<SDL_FingerID, Finger> fingers_;
-    std::set<SDL_Keycode> keysDown_;       // pressed while we were listening
-    bool focused_ = true, minimized_ = false, hidden_ = false, background_ = false;
 };
 
 }  // namespace playroom::desktop
