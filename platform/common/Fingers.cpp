@@ -2,7 +2,7 @@
 
 using engine::EventDispatcher;
 
-namespace playroom::platform {
+namespace playroom::common {
 
 void Fingers::cancelAll() {
     auto& d = EventDispatcher::get();
@@ -85,4 +85,4 @@ void Fingers::keyTap(engine::KeyCode code) {
     d.dispatchKey(code, false);
 }
 
-}  // namespace playroom::platform
+}  // namespace playroom::common

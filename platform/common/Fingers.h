@@ -15,7 +15,7 @@
 #include "engine/Event.h"
 #include "engine/Types.h"
 
-namespace playroom::platform {
+namespace playroom::common {
 
 class Fingers {
 public:
@@ -58,4 +58,4 @@ private:
     unsigned away_ = 0;
 };
 
-}  // namespace playroom::platform
+}  // namespace playroom::common

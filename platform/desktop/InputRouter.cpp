@@ -4,7 +4,7 @@
 
 #include <string>
 
-using Phase = playroom::platform::Fingers::Phase;
+using Phase = playroom::common::Fingers::Phase;
 
 namespace playroom::desktop {
 

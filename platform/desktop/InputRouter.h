@@ -32,7 +32,7 @@ private:
     engine::Vec2 mousePixels(int x, int y) const { return {x * scaleX_, y * scaleY_}; }
     engine::Vec2 touchPixels(float x, float y) const { return {x * pixelW_, y * pixelH_}; }
 
-    platform::Fingers fingers_;
+    common::Fingers fingers_;
     float scaleX_ = 1, scaleY_ = 1;
     int pixelW_ = 1024, pixelH_ = 768;
 };

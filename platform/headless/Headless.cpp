@@ -188,7 +188,7 @@ Renderer* makeRenderer(const Options& opt, common::ViewSize view) {
     if (rendererFactory()) {
         std::string warning;
         FrameDrawing drawing =
-            frameDrawing(opt, std::getenv("PLAYROOM_HEADLESS_DRAW"), std::getenv("PLAYROOM_HEADLESS_DRAW_COUNTS"), warning);
+            frameDrawing(opt, std::getenv(kDrawVariable), std::getenv(kCountsVariable), warning);
         if (!warning.empty()) std::fputs(warning.c_str(), stderr);
         r = rendererFactory()(view.width, view.height, drawing);
     }

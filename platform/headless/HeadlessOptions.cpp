@@ -22,9 +22,6 @@ const char* const kUsage =
     "       [--draw none|every|changed|damaged] [--draw-counts FILE]\n"
     "       [--monkey EVENTS [--monkey-verbose]]\n";
 
-const char* const kDrawVariable = "PLAYROOM_HEADLESS_DRAW";
-const char* const kCountsVariable = "PLAYROOM_HEADLESS_DRAW_COUNTS";
-
 std::optional<FrameDrawing::Mode> drawMode(const std::string& name) {
     if (name == "none") return FrameDrawing::Mode::None;
     if (name == "every") return FrameDrawing::Mode::Every;

@@ -33,6 +33,10 @@ struct Options {
 // skipped). False with what to print on stderr, for exit status 2.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 
+// The variables that stand in for --draw and --draw-counts.
+inline constexpr const char* kDrawVariable = "PLAYROOM_HEADLESS_DRAW";
+inline constexpr const char* kCountsVariable = "PLAYROOM_HEADLESS_DRAW_COUNTS";
+
 // The frame drawing of a run: the options' own, else PLAYROOM_HEADLESS_DRAW
 // and PLAYROOM_HEADLESS_DRAW_COUNTS (their values, null when unset), so that
 // scripts that set them keep working. A variable of no known mode draws

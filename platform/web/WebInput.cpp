@@ -1,6 +1,6 @@
 #include "platform/web/WebInput.h"
 
-using TouchPhase = playroom::platform::Fingers::Phase;
+using TouchPhase = playroom::common::Fingers::Phase;
 
 namespace playroom::web {
 namespace {

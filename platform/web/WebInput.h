@@ -40,7 +40,7 @@ public:
 private:
     engine::Vec2 toPixels(float cssX, float cssY) const { return {cssX * ratioX_, cssY * ratioY_}; }
 
-    platform::Fingers fingers_;
+    common::Fingers fingers_;
     float ratioX_ = 1, ratioY_ = 1;
 };
 

@@ -11,7 +11,7 @@
 #include "tests/support/InputTest.h"
 
 using engine::KeyCode;
-using playroom::platform::Fingers;
+using playroom::common::Fingers;
 using Phase = Fingers::Phase;
 
 namespace {
