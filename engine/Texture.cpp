@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -146,10 +147,29 @@ void unite(int box[4], const int other[4]) {
 }  // namespace
 
 void Texture::noteChanged(int x0, int y0, int x1, int y1) {
-    // Enough for the brush dabs of a few frames; older changes are forgotten.
+    // A frame is drawn after all of its changes, so the changes of one frame
+    // are one entry: a long line stamped between two frames (hundreds of
+    // dabs) is still known exactly, and never makes the whole target count
+    // as changed. When the list is full its older half is merged pair by
+    // pair: old changes are known more coarsely, never forgotten.
+    const uint64_t frame = frameCount();
+    if (!changes_.empty() && changes_.back().frame == frame && changes_.back().to == generation) {
+        unite(changes_.back().box, std::array<int, 4>{x0, y0, x1, y1}.data());
+        changes_.back().to = ++generation;
+        return;
+    }
     constexpr size_t kKept = 256;
-    if (changes_.size() >= kKept) changes_.erase(changes_.begin(), changes_.begin() + kKept / 2);
-    changes_.push_back({generation, generation + 1, {x0, y0, x1, y1}});
+    if (changes_.size() >= kKept) {
+        const size_t half = kKept / 2;
+        for (size_t r = 0; r < half; r += 2) {
+            Change merged = changes_[r];
+            merged.to = changes_[r + 1].to;
+            unite(merged.box, changes_[r + 1].box);
+            changes_[r / 2] = merged;
+        }
+        changes_.erase(changes_.begin() + half / 2, changes_.begin() + half);
+    }
+    changes_.push_back({generation, generation + 1, {x0, y0, x1, y1}, frame});
     ++generation;
 }
 

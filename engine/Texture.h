@@ -60,7 +60,8 @@ struct Texture {
 
     // Bumps the generation for a change of the texels x0..x1, y0..y1 (ends
     // excluded, row 0 at the top). changedSince() gives the box of what
-    // changed after generation `gen`; false when not known (too long ago).
+    // changed after generation `gen`; false when not known (the picture was
+    // dropped and decoded again since).
     void noteChanged(int x0, int y0, int x1, int y1);
     bool changedSince(unsigned gen, int box[4]) const;
 
@@ -75,6 +76,7 @@ private:
     struct Change {
         unsigned from, to;  // the generations before and after
         int box[4];
+        uint64_t frame;  // the frame count when noted
     };
     std::vector<Change> changes_;  // the last ones, oldest first
     std::vector<uint8_t> pixels_;

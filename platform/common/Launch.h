@@ -25,6 +25,11 @@ class Host;
 
 namespace playroom::common {
 
+// While only slow decorative motion moves, a window or page shows a frame
+// this often (the game still steps every frame): the title's rays and the
+// balloons' sway look the same at a third of the frames.
+constexpr double kAmbientFrameSeconds = 1.0 / 20.0;
+
 // The game's view in pixels.
 struct ViewSize {
     int width = 0, height = 0;

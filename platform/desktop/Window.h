@@ -37,9 +37,6 @@ void fitToDisplay(int displayW, int displayH, int usableW, int usableH, const Wi
 class Window {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
-    // While only slow decorative motion moves, a frame is shown this often
-    // (the game still steps every 1/60 s).
-    static constexpr double kAmbientFrameSeconds = 1.0 / 20.0;
     // The longest the loop sleeps while nothing moves.
     static constexpr double kMaxIdleSeconds = 1.0;
 

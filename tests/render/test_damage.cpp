@@ -135,6 +135,15 @@ TEST_F(DamageTest, TheLastFrameWithItsDamageDrawnAgainIsTheNewFrame) {
     layer->addChild(sv);
     Sprite* inside = add(box, {100, 75}, sv);
 
+    // Small dabs `step` texels apart along row `y` of the target, from x = 20.
+    auto dabsAlongRow = [&](int count, float step, float y) {
+        for (int k = 0; k < count; ++k) {
+            Sprite* dab = Sprite::createWithTexture(disc);
+            dab->setPosition(20.f + step * static_cast<float>(k), y);
+            dab->setScale(0.3f);
+            rt->draw(dab);
+        }
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -168,16 +177,10 @@ TEST_F(DamageTest, TheLastFrameWithItsDamageDrawnAgainIsTheNewFrame) {
              rt->draw(dab);
          },
          130 * 50},
-        {"twenty dabs in a row of a render target in one frame",
-         [&] {
-             for (int k = 0; k < 20; ++k) {
-                 Sprite* dab = Sprite::createWithTexture(disc);
-                 dab->setPosition(20.f + 5.f * static_cast<float>(k), 250);
-                 dab->setScale(0.3f);
-                 rt->draw(dab);
-             }
-         },
-         60 * 20},
+        {"twenty dabs in a row of a render target in one frame", [&] { dabsAlongRow(20, 5, 250); }, 60 * 20},
+        // More dabs than the target's list of changes holds.
+        {"three hundred dabs along a row of a render target in one frame (a long, fast line)",
+         [&] { dabsAlongRow(300, 1.2f, 100); }, 130 * 20},
         {"a picture moved under a clip", [&] { inside->setPosition(120, 60); }, 64 * 48},
         {"the clip moved", [&] { sv->setPosition(60, 545); }, 70 * 52},
         {"a picture faded out", [&] { still->setOpacity(0); }, 30 * 24},

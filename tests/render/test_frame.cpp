@@ -238,3 +238,22 @@ TEST(HeadlessScreenshot, AFailedWriteIsReportedWithItsScriptLine) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, ChangesOfOneFrameAreOneAndOldChangesAreKnownCoarselyNeverForgotten) {
+    Texture* tex = rendertest::makeTexture(600, 20, [](int, int) { return Color4B{0, 0, 0, 0}; });
+    const unsigned first = tex->generation;
+    int box[4];
+    // A thousand frames of one-texel changes along the row: more than the list holds.
+    for (int f = 0; f < 1000; ++f) {
+        tex->noteChanged(f % 600, 5, f % 600 + 1, 6);
+        if (f == 990) tex->noteChanged(0, 10, 1, 11);  // a second change in the same frame
+        TextureCache::endFrame();
+    }
+    ASSERT_TRUE(tex->changedSince(first, box)) << "the oldest change is still known";
+    EXPECT_EQ((std::vector<int>{box[0], box[1], box[2], box[3]}), (std::vector<int>{0, 5, 600, 11}));
+    // The last ten frames exactly: 990 .. 999 along the row, and the one beside frame 990.
+    ASSERT_TRUE(tex->changedSince(tex->generation - 11, box));
+    EXPECT_EQ((std::vector<int>{box[0], box[1], box[2], box[3]}), (std::vector<int>{0, 5, 400, 11}));
+    ASSERT_TRUE(tex->changedSince(tex->generation - 9, box));
+    EXPECT_EQ((std::vector<int>{box[0], box[1], box[2], box[3]}), (std::vector<int>{391, 5, 400, 6}));
+}
