@@ -1,6 +1,7 @@
 #include "engine/Canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -198,7 +199,13 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
     const float tydx = (du.y * dsdx + dv.y * dtdx) * fth, tydy = (du.y * dsdy + dv.y * dtdy) * fth;
     auto unit = [](float v) { return std::fabs(std::fabs(v) - 1.f) < 1e-5f; };
     if (ex.y == 0 && ey.x == 0 && unit(txdx) && unit(tydy) && std::fabs(txdy) < 1e-5f && std::fabs(tydx) < 1e-5f) {
-        drawMovedPicture(q, texels, tw, th, rx, ry, cx0, cx1, y0, y1, txdx > 0 ? 1 : -1, tydy > 0 ? 1 : -1);
+        const std::vector<Texture::RowSpan>* spans = nullptr;
+        if (paint.skipClear && texels != selfCopy_.data()) {
+            spans = &tex.rowSpans();
+            if (spans->size() != static_cast<size_t>(th)) spans = nullptr;
+        }
+        drawMovedPicture(q, texels, tw, th, rx, ry, cx0, cx1, y0, y1, txdx > 0 ? 1 : -1, tydy > 0 ? 1 : -1,
+                         spans ? spans->data() : nullptr);
         return;
     }
 
@@ -238,7 +245,7 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
 }
 
 void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int rx, int ry, int x0, int x1,
-                              int y0, int y1, int stepX, int stepY) {
+                              int y0, int y1, int stepX, int stepY, const Texture::RowSpan* spans) {
     const Vec2 p0 = q.pos[0], ex = q.pos[1] - q.pos[0], ey = q.pos[2] - q.pos[0];
     const float det = cross(ex, ey);
     const Vec2 uv0 = q.uv[0], du = q.uv[1] - q.uv[0], dv = q.uv[2] - q.uv[0];
@@ -260,21 +267,39 @@ void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, 
     const Paint paint(q);
     // Erasing reads only the picture's alpha.
     const int firstChannel = paint.kind == BlendKind::Erase ? 3 : 0;
-    auto at = [&](int cx, int cy) {
-        return texels + (static_cast<size_t>(std::clamp(cy, 0, th - 1)) * static_cast<size_t>(tw) +
-                         static_cast<size_t>(std::clamp(cx, 0, tw - 1))) * 4;
-    };
+    const size_t rowBytes = static_cast<size_t>(tw) * 4;
+    // The texel column a pixel reads, clamped to the edge like GL.
+    auto column = [tw](int cx) { return static_cast<size_t>(std::clamp(cx, 0, tw - 1)) * 4; };
     for (int y = y0; y < y1; ++y) {
         const int iy = iy0 + (y - ry) * stepY;
+        const int ya = std::clamp(iy, 0, th - 1), yb = nearest ? ya : std::clamp(iy + 1, 0, th - 1);
+        int from = x0, to = x1;
+        if (spans) {
+            // Only pixels reading a texel inside the rows' spans can change:
+            // columns lo..hi of ix (the edge columns stand for all beyond them).
+            const int first = std::min(spans[ya].first, spans[yb].first);
+            const int last = std::max(spans[ya].last, spans[yb].last);
+            if (first >= last) continue;
+            const int lo = first == 0 ? INT_MIN / 4 : first - (nearest ? 0 : 1);
+            const int hi = last == tw ? INT_MAX / 4 : last - 1;
+            // ix = ix0 + (x - rx) * stepX
+            const long long a = static_cast<long long>(rx) + static_cast<long long>(stepX) * (lo - ix0);
+            const long long b = static_cast<long long>(rx) + static_cast<long long>(stepX) * (hi - ix0);
+            from = static_cast<int>(std::max<long long>(x0, std::min(a, b)));
+            to = static_cast<int>(std::min<long long>(x1, std::max(a, b) + 1));
+        }
+        const uint8_t* rowA = texels + static_cast<size_t>(ya) * rowBytes;
+        const uint8_t* rowB = texels + static_cast<size_t>(yb) * rowBytes;
         uint8_t* row = px_ + static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) * 4;
-        for (int x = x0; x < x1; ++x) {
+        for (int x = from; x < to; ++x) {
             const int ix = ix0 + (x - rx) * stepX;
             unsigned texel[4] = {0, 0, 0, 0};
             if (nearest) {
-                const uint8_t* p = at(ix, iy);
+                const uint8_t* p = rowA + column(ix);
                 for (int c = firstChannel; c < 4; ++c) texel[c] = p[c];
             } else {
-                const uint8_t *p00 = at(ix, iy), *p10 = at(ix + 1, iy), *p01 = at(ix, iy + 1), *p11 = at(ix + 1, iy + 1);
+                const size_t ca = column(ix), cb = column(ix + 1);
+                const uint8_t *p00 = rowA + ca, *p10 = rowA + cb, *p01 = rowB + ca, *p11 = rowB + cb;
                 for (int c = firstChannel; c < 4; ++c)
                     texel[c] = (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768u) >> 16;
             }

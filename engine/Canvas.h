@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -35,8 +36,10 @@ public:
 private:
     // A quad whose picture is only moved, one texel a pixel: rows x0..x1, y0..y1 (ends excluded).
     // (rx, ry): the first pixel without the scissor, which the sampling starts from.
+    // `spans`: the picture's row spans (Texture::rowSpans) when a clear texel
+    // leaves the pixel as it is, else null.
     void drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, int th, int rx, int ry, int x0, int x1,
-                          int y0, int y1, int stepX, int stepY);
+                          int y0, int y1, int stepX, int stepY, const Texture::RowSpan* spans);
 
     uint8_t* px_;
     int w_, h_;

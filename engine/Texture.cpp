@@ -218,6 +218,30 @@ const std::vector<uint8_t>& Texture::pixels() {
     return pixels_;
 }
 
+const std::vector<Texture::RowSpan>& Texture::rowSpans() {
+    static const std::vector<RowSpan> none;
+    if (isRenderTarget) return none;
+    const std::vector<uint8_t>& px = pixels();
+    const int tw = texelWidth(), th = texelHeight();
+    if (!valid || tw <= 0 || th <= 0 || px.size() != static_cast<size_t>(tw) * static_cast<size_t>(th) * 4) return none;
+    if (spansOf_ != px.data() || spans_.size() != static_cast<size_t>(th)) {
+        spans_.assign(static_cast<size_t>(th), RowSpan{tw, 0});
+        for (int y = 0; y < th; ++y) {
+            const uint8_t* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(tw) * 4;
+            auto clear = [row](int x) {
+                const uint8_t* p = row + static_cast<size_t>(x) * 4;
+                return (p[0] | p[1] | p[2] | p[3]) == 0;
+            };
+            int first = 0, last = tw;
+            while (first < tw && clear(first)) ++first;
+            while (last > first && clear(last - 1)) --last;
+            if (first < last) spans_[static_cast<size_t>(y)] = {first, last};
+        }
+        spansOf_ = px.data();
+    }
+    return spans_;
+}
+
 void Texture::drop() {
     release();
     ++counters().drops;
@@ -228,6 +252,8 @@ void Texture::release() {
     notifyTextureReleased(*this);
     // Changed-row records describe the dropped copy: none may lead to a partial upload of the new one.
     changes_.clear();
+    spans_.clear();
+    spansOf_ = nullptr;
     std::vector<uint8_t>().swap(pixels_);
     pixelsLoaded_ = false;
     counters().decodedBytes -= decodedBytes_;

@@ -55,6 +55,14 @@ struct Texture {
         opaque = false;
         return pixels_;
     }
+    // Of each texel row of a picture file, the columns first..last (last
+    // excluded; first >= last: none) outside which every texel is fully clear:
+    // a brush dab is drawn without its clear corners. Empty for render
+    // targets, whose pixels change, and for a picture that cannot be drawn.
+    struct RowSpan {
+        int first, last;
+    };
+    const std::vector<RowSpan>& rowSpans();
     // Pixels of a picture file are in memory now.
     bool decoded() const { return decodedBytes_ > 0; }
 
@@ -80,6 +88,8 @@ private:
     };
     std::vector<Change> changes_;  // the last ones, oldest first
     std::vector<uint8_t> pixels_;
+    std::vector<RowSpan> spans_;
+    const uint8_t* spansOf_ = nullptr;  // the pixels spans_ was found in
     bool pixelsLoaded_ = false;
     size_t decodedBytes_ = 0;  // what this picture file's pixels count against the budget
     uint64_t lastUse_ = 0;     // the cache's frame count at the latest use

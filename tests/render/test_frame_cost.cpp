@@ -308,13 +308,18 @@ TEST_F(FrameCostTest, OpaquePicturesDrawWithoutBlendingToTheSamePixels) {
 
 // The canvas draws a picture that is only moved (brush dabs) on a shorter
 // path; it must sample as the general one does (a turn of 360 degrees is
-// not exactly the identity, so it takes the general path).
+// not exactly the identity, so it takes the general path). That path skips
+// a picture file's clear texels (left columns, top rows here): exactly as
+// if they were drawn, which a target's picture (never skipped) shows.
 TEST_F(FrameCostTest, MovedPicturesOnTheCanvasSampleAsTurnedOnesDo) {
     // (No edge on a pixel centre, where a turn of 360 degrees may move a pixel in or out.)
-    Texture* tex = rendertest::makeTexture(36, 22, [](int x, int y) {
+    auto texel = [](int x, int y) {
         return Color4B{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), 90,
-                       static_cast<uint8_t>(x < 3 ? 0 : 60 + (x * 5 + y * 3) % 196)};
-    });
+                       static_cast<uint8_t>(x < 3 || y < 2 || (y == 9 && x < 20) ? 0 : 60 + (x * 5 + y * 3) % 196)};
+    };
+    Texture* tex = rendertest::makeTexture(36, 22, texel);
+    Texture* unskipped = rendertest::makeTexture(36, 22, texel);
+    unskipped->isRenderTarget = true;
     struct Case {
         const char* what;
         Vec2 at;
@@ -337,15 +342,15 @@ TEST_F(FrameCostTest, MovedPicturesOnTheCanvasSampleAsTurnedOnesDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Picture got[2];
-        for (int turned = 0; turned < 2; ++turned) {
+        Picture got[3];
+        for (int turned = 0; turned < 3; ++turned) {
             Node* root = Node::create();
             Sprite* ground = Sprite::createWithTexture(rendertest::solidTexture(80, 60, {30, 60, 90, 255}));
             ground->setPosition(40, 30);
             root->addChild(ground);
-            Sprite* s = Sprite::createWithTexture(tex);
+            Sprite* s = Sprite::createWithTexture(turned == 2 ? unskipped : tex);
             s->setPosition(c.at);
-            s->setRotation(turned ? 360.f : 0.f);
+            s->setRotation(turned == 1 ? 360.f : 0.f);
             c.style(s);
             root->addChild(s);
             got[turned] = rendertest::render(Backend::Software, root, 80, 60);
@@ -354,6 +359,7 @@ TEST_F(FrameCostTest, MovedPicturesOnTheCanvasSampleAsTurnedOnesDo) {
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 80; ++x) worst = std::max(worst, rendertest::distance(got[0].at(x, y), got[1].at(x, y)));
         EXPECT_LE(worst, 1);
+        EXPECT_EQ(got[0].rgba, got[2].rgba) << "clear texels skipped changed a pixel";
     }
 }
 
