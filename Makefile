@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD := build
 ASAN := build-asan
 
-.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk desktop-leave deb test-package frame-traces desktop-cpu soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web
+.PHONY: play test setup build build-asan test-release test-asan bench clean desktop-walk desktop-leave deb test-package frame-traces desktop-cpu soak build-fuzz test-fuzz fuzz web web-assets serve-web test-web web-cost
 
 setup:
 	@./scripts/setup.sh
@@ -135,6 +135,16 @@ test-web: web
 	cd tests/web && npm ci --no-audit --no-fund
 	cd tests/web && PLAYROOM_WEB_DIR=$(CURDIR)/$(WEB) PLAYROOM_WEB_TEST_OUT=$(CURDIR)/build/web-test \
 	  node --test --test-concurrency=1 web.test.mjs shapes.test.mjs page.test.mjs
+
+# What the web build costs in headless Chromium: CPU of the title, the
+# chooser and the colouring page, frames drawn, touch -> sound start
+# (build/web-cost/results.txt). WEB_BEFORE=label=DIR measures another web
+# build beside it in the same run.
+WEB_BEFORE ?=
+web-cost: web
+	./scripts/setup.sh tests/web/packages.txt
+	cd tests/web && npm ci --no-audit --no-fund
+	node bench/web_cost.mjs build/web-cost $(WEB_BEFORE) now=$(WEB)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

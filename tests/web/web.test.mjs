@@ -295,9 +295,12 @@ test('the magic drawing rubs away with sparkles from the page\'s own particle re
   }
 });
 
-// Every draw and clear the page's WebGL context makes, counted from the page's own side.
+// Every draw and clear the page's WebGL context makes, and the animation
+// frames that had any, counted from the page's own side.
 const COUNT_GL_DRAWS = () => {
   window.playroomGlCalls = 0;
+  window.playroomGlFrames = 0;
+  let seen = 0;
   for (const name of ['drawElements', 'drawArrays', 'clear']) {
     const real = WebGLRenderingContext.prototype[name];
     WebGLRenderingContext.prototype[name] = function (...args) {
@@ -305,9 +308,15 @@ const COUNT_GL_DRAWS = () => {
       return real.apply(this, args);
     };
   }
+  const tick = () => {
+    if (window.playroomGlCalls !== seen) window.playroomGlFrames++;
+    seen = window.playroomGlCalls;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
 };
 
-test('a page at rest draws nothing: the chooser and the colouring page for 3 s', async () => {
+test('a page at rest draws nothing: the chooser and the colouring page for 3 s; the title is paced', async () => {
   const b = await openBrowser({ width: 1024, height: 768 }, 1);
   try {
     await b.page.addInitScript(COUNT_GL_DRAWS);
@@ -318,6 +327,11 @@ test('a page at rest draws nothing: the chooser and the colouring page for 3 s',
       return (await b.page.evaluate(() => window.playroomGlCalls)) - before;
     };
     assert.ok(await callsOver(500) > 0, 'the title moves: its frames are drawn');
+    // Its motion is slow and decorative: drawn about 20 times a second, not at every animation frame.
+    const framesBefore = await b.page.evaluate(() => window.playroomGlFrames);
+    await pause(2000);
+    const titleFrames = (await b.page.evaluate(() => window.playroomGlFrames)) - framesBefore;
+    assert.ok(titleFrames > 0 && titleFrames <= 50, `the title drew ${titleFrames} frames in 2 s`);
     await tap(b, 332, 284);
     await waitTrace(b, 'scene', 'Level_Screen fade 0.7');
     await pause(1500);
