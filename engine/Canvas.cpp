@@ -268,6 +268,17 @@ void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, 
     // Erasing reads only the picture's alpha.
     const int firstChannel = paint.kind == BlendKind::Erase ? 3 : 0;
     const size_t rowBytes = static_cast<size_t>(tw) * 4;
+    // Opaque white tinted with an opaque colour and laid over anything is
+    // that colour; erased with it, nothing: exactly what sampling and
+    // blending give, without them.
+    uint8_t solidColour[4] = {0, 0, 0, 0};
+    bool solid = paint.a == 255 && (paint.kind == BlendKind::Over || paint.kind == BlendKind::Erase);
+    if (solid && paint.kind == BlendKind::Over) {
+        solidColour[0] = static_cast<uint8_t>(paint.r);
+        solidColour[1] = static_cast<uint8_t>(paint.g);
+        solidColour[2] = static_cast<uint8_t>(paint.b);
+        solidColour[3] = 255;
+    }
     // The texel column a pixel reads, clamped to the edge like GL.
     auto column = [tw](int cx) { return static_cast<size_t>(std::clamp(cx, 0, tw - 1)) * 4; };
     for (int y = y0; y < y1; ++y) {
@@ -288,10 +299,22 @@ void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, 
             from = static_cast<int>(std::max<long long>(x0, std::min(a, b)));
             to = static_cast<int>(std::min<long long>(x1, std::max(a, b) + 1));
         }
+        // Pixels reading only opaque white texels become the solid colour
+        // (columns solidLo..solidHi of ix), when the paint has one.
+        int fastFrom = from, fastTo = from;
+        if (spans && solid) {
+            const int lo = std::max(spans[ya].solidFirst, spans[yb].solidFirst);
+            const int hi = std::min(spans[ya].solidLast, spans[yb].solidLast) - (nearest ? 1 : 2);
+            if (lo <= hi) {
+                const int a = rx + stepX * (lo - ix0), b = rx + stepX * (hi - ix0);
+                fastFrom = std::clamp(std::min(a, b), from, std::max(from, to));
+                fastTo = std::max(fastFrom, std::min(to, std::max(a, b) + 1));
+            }
+        }
         const uint8_t* rowA = texels + static_cast<size_t>(ya) * rowBytes;
         const uint8_t* rowB = texels + static_cast<size_t>(yb) * rowBytes;
         uint8_t* row = px_ + static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) * 4;
-        for (int x = from; x < to; ++x) {
+        auto sampled = [&](int x) {
             const int ix = ix0 + (x - rx) * stepX;
             unsigned texel[4] = {0, 0, 0, 0};
             if (nearest) {
@@ -304,7 +327,11 @@ void Canvas::drawMovedPicture(const DrawQuad& q, const uint8_t* texels, int tw, 
                     texel[c] = (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768u) >> 16;
             }
             if (paint.put(row + static_cast<size_t>(x) * 4, texel)) ++touched_;
-        }
+        };
+        for (int x = from; x < fastFrom; ++x) sampled(x);
+        for (int x = fastFrom; x < fastTo; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, solidColour, 4);
+        touched_ += static_cast<uint64_t>(fastTo - fastFrom);
+        for (int x = fastTo; x < to; ++x) sampled(x);
     }
 }
 

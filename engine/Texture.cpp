@@ -225,17 +225,32 @@ const std::vector<Texture::RowSpan>& Texture::rowSpans() {
     const int tw = texelWidth(), th = texelHeight();
     if (!valid || tw <= 0 || th <= 0 || px.size() != static_cast<size_t>(tw) * static_cast<size_t>(th) * 4) return none;
     if (spansOf_ != px.data() || spans_.size() != static_cast<size_t>(th)) {
-        spans_.assign(static_cast<size_t>(th), RowSpan{tw, 0});
+        spans_.assign(static_cast<size_t>(th), RowSpan{tw, 0, tw, 0});
         for (int y = 0; y < th; ++y) {
             const uint8_t* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(tw) * 4;
             auto clear = [row](int x) {
                 const uint8_t* p = row + static_cast<size_t>(x) * 4;
                 return (p[0] | p[1] | p[2] | p[3]) == 0;
             };
+            auto solid = [row](int x) {
+                const uint8_t* p = row + static_cast<size_t>(x) * 4;
+                return (p[0] & p[1] & p[2] & p[3]) == 255;
+            };
+            RowSpan& span = spans_[static_cast<size_t>(y)];
             int first = 0, last = tw;
             while (first < tw && clear(first)) ++first;
             while (last > first && clear(last - 1)) --last;
-            if (first < last) spans_[static_cast<size_t>(y)] = {first, last};
+            if (first < last) span.first = first, span.last = last;
+            for (int x = first; x < last;) {
+                if (!solid(x)) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < last && solid(end)) ++end;
+                if (end - x > span.solidLast - span.solidFirst) span.solidFirst = x, span.solidLast = end;
+                x = end;
+            }
         }
         spansOf_ = px.data();
     }

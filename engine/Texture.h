@@ -56,11 +56,14 @@ struct Texture {
         return pixels_;
     }
     // Of each texel row of a picture file, the columns first..last (last
-    // excluded; first >= last: none) outside which every texel is fully clear:
-    // a brush dab is drawn without its clear corners. Empty for render
-    // targets, whose pixels change, and for a picture that cannot be drawn.
+    // excluded; first >= last: none) outside which every texel is fully clear,
+    // and the longest run solidFirst..solidLast of texels that are opaque
+    // white: a brush dab is drawn without its clear corners, and its solid
+    // middle is its colour. Empty for render targets, whose pixels change,
+    // and for a picture that cannot be drawn.
     struct RowSpan {
         int first, last;
+        int solidFirst, solidLast;
     };
     const std::vector<RowSpan>& rowSpans();
     // Pixels of a picture file are in memory now.

@@ -309,11 +309,14 @@ TEST_F(FrameCostTest, OpaquePicturesDrawWithoutBlendingToTheSamePixels) {
 // The canvas draws a picture that is only moved (brush dabs) on a shorter
 // path; it must sample as the general one does (a turn of 360 degrees is
 // not exactly the identity, so it takes the general path). That path skips
-// a picture file's clear texels (left columns, top rows here): exactly as
-// if they were drawn, which a target's picture (never skipped) shows.
+// a picture file's clear texels (left columns, top rows here) and paints its
+// opaque white ones as the tint: exactly as if they were sampled, which a
+// target's picture (never taken so) shows.
 TEST_F(FrameCostTest, MovedPicturesOnTheCanvasSampleAsTurnedOnesDo) {
     // (No edge on a pixel centre, where a turn of 360 degrees may move a pixel in or out.)
+    // With a block of opaque white, which a dab's solid middle draws as its colour.
     auto texel = [](int x, int y) {
+        if (y >= 12 && y < 19 && x >= 10 && x < 26 && x != 17) return Color4B{255, 255, 255, 255};
         return Color4B{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), 90,
                        static_cast<uint8_t>(x < 3 || y < 2 || (y == 9 && x < 20) ? 0 : 60 + (x * 5 + y * 3) % 196)};
     };
@@ -332,6 +335,13 @@ TEST_F(FrameCostTest, MovedPicturesOnTheCanvasSampleAsTurnedOnesDo) {
              s->setFlippedX(true);
              s->setFlippedY(true);
          }},
+        {"tinted", {40.6f, 29.2f}, [](Sprite* s) { s->setColor({30, 200, 120}); }},
+        {"tinted, whole pixels, flipped", {40, 30},
+         [](Sprite* s) {
+             s->setColor({250, 20, 60});
+             s->setFlippedX(true);
+         }},
+        {"tinted, hanging over the right edge", {88.3f, 30.4f}, [](Sprite* s) { s->setColor({30, 200, 120}); }},
         {"tinted and faded", {41.1f, 29.6f},
          [](Sprite* s) {
              s->setColor({200, 120, 255});
