@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -201,6 +202,13 @@ struct Scenario {
 
 void quietEngine() {
     FileUtils::setAssetDir(PLAYROOM_ASSET_DIR);
+    // What the screens keep (the colouring page's painting) goes to a folder
+    // of the run's own, not the directory the benchmarks were started in.
+    static const std::string dataDir = [] {
+        char dir[] = "/tmp/playroom-bench-XXXXXX";
+        return std::string(::mkdtemp(dir) ? dir : "/tmp");
+    }();
+    FileUtils::setWritableDir(dataDir);
     setTraceSink([](double, const std::string&, const std::string&) {});
     Director* d = Director::getInstance();
     d->reset();
