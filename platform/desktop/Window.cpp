@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -103,7 +104,14 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     SDL_SetHint(SDL_HINT_APP_NAME, "Playroom");
     // The close button asks first; only a signal or the session's end quits at once.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The game reads no typed text, so the compose table that opening the
+    // input method parses (about a tenth of the start on X11) is left empty
+    // for it; what the game starts later gets the user's own again.
+    const bool composeSet = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!composeSet) unsetenv("XCOMPOSEFILE");
+    if (!videoUp) {
         error = SDL_GetError();
         return false;
     }
