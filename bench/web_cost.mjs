@@ -173,9 +173,9 @@ async function measure(label, dir) {
 }
 
 const all = [];
-for (const spec of builds) {
-  const eq = spec.indexOf('=');
-  const [label, dir] = eq > 0 ? [spec.slice(0, eq), spec.slice(eq + 1)] : [path.basename(path.resolve(spec, '..')), spec];
+for (const arg of builds) {
+  const eq = arg.indexOf('=');
+  const [label, dir] = eq > 0 ? [arg.slice(0, eq), arg.slice(eq + 1)] : [path.basename(path.resolve(arg, '..')), arg];
   all.push(...await measure(label, dir));
 }
 const text = all.map((r) => r.join(' | ')).join('\n') + '\n';

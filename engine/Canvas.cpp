@@ -202,7 +202,7 @@ void Canvas::draw(const DrawQuad& q, const Rect* clip) {
         const std::vector<Texture::RowSpan>* spans = nullptr;
         if (paint.skipClear && texels != selfCopy_.data()) {
             spans = &tex.rowSpans();
-            if (spans->size() != static_cast<size_t>(th)) spans = nullptr;
+            if (spans->empty()) spans = nullptr;
         }
         drawMovedPicture(q, texels, tw, th, rx, ry, cx0, cx1, y0, y1, txdx > 0 ? 1 : -1, tydy > 0 ? 1 : -1,
                          spans ? spans->data() : nullptr);

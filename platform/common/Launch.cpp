@@ -47,6 +47,7 @@ AppDelegate* launch(const LaunchParts& parts) {
         return nullptr;
     }
     Director::getInstance()->setRenderer(renderer);
+    if (parts.paceAmbientMotion) Director::getInstance()->setAmbientPacing(kAmbientFrameSeconds);
     if (parts.ready) parts.ready();
     launchInView(app, view);
     return app;

@@ -25,15 +25,13 @@ class Host;
 
 namespace playroom::common {
 
-// While only slow decorative motion moves, a window or page shows a frame
-// this often (the game still steps every frame): the title's rays and the
-// balloons' sway look the same at a third of the frames.
-constexpr double kAmbientFrameSeconds = 1.0 / 20.0;
-
 // The game's view in pixels.
 struct ViewSize {
     int width = 0, height = 0;
 };
+
+// The title's rays and the balloons' sway look the same at a third of the frames.
+constexpr double kAmbientFrameSeconds = 1.0 / 20.0;
 
 struct LaunchParts {
     // Set first: every later step may read or write files.
@@ -55,9 +53,13 @@ struct LaunchParts {
     // A renderer for the view, which the host keeps; null ends the launch
     // (the host has said why).
     std::function<engine::Renderer*(ViewSize view)> renderer;
-    // The host's last step before the game starts (its input events, the
-    // director's pacing). May be empty.
+    // The host's last step before the game starts (its input events). May be empty.
     std::function<void()> ready;
+    // A window or page that shows only the frames drawn: while only slow
+    // decorative motion moves, a frame is drawn kAmbientFrameSeconds apart
+    // (the game still steps every frame). Off where every frame is looked
+    // at (the headless runner).
+    bool paceAmbientMotion = false;
 };
 
 // Runs the launch to the first screen: the application, or null when the

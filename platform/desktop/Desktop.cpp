@@ -263,7 +263,7 @@ int run(int argc, char** argv) {
         if (!renderer) std::fprintf(stderr, "playroom: cannot draw in the game window: %s\n", error.c_str());
         return renderer.get();
     };
-    parts.ready = [] { Director::getInstance()->setAmbientPacing(common::kAmbientFrameSeconds); };
+    parts.paceAmbientMotion = true;
     AppDelegate* app = common::launch(parts);
     if (!app) return 1;
     Director* director = Director::getInstance();

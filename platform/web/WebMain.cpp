@@ -282,10 +282,8 @@ int run() {
         log("web: canvas %dx%d pixels, WebGL 1", view.width, view.height);
         return game->renderer.get();
     };
-    parts.ready = [] {
-        registerEvents();
-        Director::getInstance()->setAmbientPacing(common::kAmbientFrameSeconds);
-    };
+    parts.ready = registerEvents;
+    parts.paceAmbientMotion = true;
     if (!common::launch(parts)) return 1;
     pr_page_running();
     game->last = emscripten_get_now();
