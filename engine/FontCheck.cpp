@@ -1,6 +1,7 @@
 #include "engine/FontCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -110,62 +111,193 @@ bool checkCharacterMap(Reader& r, size_t map, uint32_t numGlyphs) {
     }
 }
 
-// A glyph outline: its points, flags and coordinates, or its components,
-// all inside the glyph table; components name real glyphs, nest a little
-// and never lead back to themselves.
-bool checkGlyph(Reader& r, const stbtt_fontinfo& info, size_t glyfEnd, uint32_t g, std::vector<uint8_t>& state, int depth) {
-    if (state[g] == 2) return true;
-    if (state[g] == 1 || depth > 16) return false;  // a cycle, or nesting no real font has
-    state[g] = 1;
-    size_t loca = static_cast<size_t>(info.loca), glyf = static_cast<size_t>(info.glyf);
+// What a glyph's outline covers, in font units: the points drawn, and every
+// value stb_truetype stores for it (a line's unused control point is 0, 0,
+// and it is moved with the rest when the glyph is a component).
+struct Extent {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // drawn points; empty while x0 > x1
+    double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+    Extent() : x0(1), x1(0) {}
+    void add(double x, double y) {
+        if (x0 > x1) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+        sx0 = std::min(sx0, x);
+        sx1 = std::max(sx1, x);
+        sy0 = std::min(sy0, y);
+        sy1 = std::max(sy1, y);
+    }
+};
+
+struct GlyphCheck {
+    Reader& r;
+    const stbtt_fontinfo& info;
+    size_t glyfEnd;
+    std::vector<uint8_t> state;  // 0 not seen, 1 being checked, 2 good
+    std::vector<Extent> extent;
+};
+
+// The glyph's own box (xMin, yMin, xMax, yMax), which sizes the bitmap it is drawn into.
+bool insideBox(Reader& in, size_t g1, const Extent& e, double slack) {
+    if (e.x0 > e.x1) return true;
+    return e.x0 >= in.s16(g1 + 2) - slack && e.y0 >= in.s16(g1 + 4) - slack && e.x1 <= in.s16(g1 + 6) + slack &&
+           e.y1 <= in.s16(g1 + 8) + slack;
+}
+
+// A simple outline: flags and coordinates inside the glyph table, every point
+// inside the glyph's box, and no contour that starts off the curve on the
+// very last point (stb_truetype then reads the point after it).
+bool checkSimpleGlyph(Reader& in, size_t g1, int32_t contours, Extent& e) {
+    size_t ends = g1 + 10;
+    uint32_t points = in.u16(ends + 2 * size_t(contours - 1)) + 1;
+    size_t p = ends + 2 * size_t(contours);
+    p += 2 + in.u16(p);  // instructions
+    std::vector<uint8_t> flags(points);
+    for (uint32_t i = 0; i < points && !in.bad;) {
+        uint32_t f = in.u8(p++);
+        uint32_t times = 1;
+        if (f & 8) times += in.u8(p++);
+        times = std::min(times, points - i);  // a repeat past the last point is never read
+        std::fill_n(flags.begin() + i, times, static_cast<uint8_t>(f));
+        i += times;
+    }
+    std::vector<int16_t> xs(points), ys(points);
+    for (int axis = 0; axis < 2 && !in.bad; ++axis) {
+        uint32_t shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+        int32_t v = 0;
+        std::vector<int16_t>& out = axis ? ys : xs;
+        for (uint32_t i = 0; i < points && !in.bad; ++i) {
+            if (flags[i] & shortBit) {
+                int32_t d = static_cast<int32_t>(in.u8(p++));
+                v += (flags[i] & sameBit) ? d : -d;
+            } else if (!(flags[i] & sameBit)) {
+                v += in.s16(p);
+                p += 2;
+            }
+            out[i] = static_cast<int16_t>(v);  // stb_truetype keeps 16 bits
+        }
+    }
+    if (in.bad) return false;
+    for (uint32_t i = 0; i < points; ++i) e.add(xs[i], ys[i]);
+    // Replay where contours start, as stb_truetype does.
+    uint32_t nextStart = 0, contour = 0;
+    for (uint32_t i = 0; i < points; ++i) {
+        if (i != nextStart) continue;
+        if (!(flags[i] & 1)) {
+            if (i + 1 == points) return false;
+            if (flags[i + 1] & 1) ++i;
+        }
+        nextStart = 1 + in.u16(ends + 2 * size_t(contour++));
+    }
+    return insideBox(in, g1, e, 0);
+}
+
+bool checkGlyph(GlyphCheck& c, uint32_t g, int depth);
+
+// A composite: components name real glyphs placed by offsets, nest a little,
+// never lead back to themselves, and land inside the composite's box, where
+// stb_truetype's 16-bit coordinates can hold them.
+bool checkComposite(GlyphCheck& c, Reader& in, size_t g1, int depth, Extent& e) {
+    size_t p = g1 + 10;
+    for (bool more = true; more && !in.bad;) {
+        uint32_t flags = in.u16(p), component = in.u16(p + 2);
+        p += 4;
+        if (!(flags & 2)) return false;  // point-matched offsets: stb_truetype stops on them
+        double m[6] = {1, 0, 0, 1, 0, 0};
+        if (flags & 1) {
+            m[4] = in.s16(p);
+            m[5] = in.s16(p + 2);
+            p += 4;
+        } else {
+            m[4] = static_cast<int8_t>(in.u8(p));
+            m[5] = static_cast<int8_t>(in.u8(p + 1));
+            p += 2;
+        }
+        auto scale = [&](size_t at) { return in.s16(at) / 16384.0; };
+        if (flags & 8) {
+            m[0] = m[3] = scale(p);
+            p += 2;
+        } else if (flags & 0x40) {
+            m[0] = scale(p);
+            m[3] = scale(p + 2);
+            p += 4;
+        } else if (flags & 0x80) {
+            for (int k = 0; k < 4; ++k) m[k] = scale(p + 2 * size_t(k));
+            p += 8;
+        }
+        if (!in.has(p, 0)) return false;
+        // stb_truetype reads the index as signed: one from 0x8000 up would point before the table.
+        if (component >= 0x8000 || component >= static_cast<uint32_t>(c.info.numGlyphs) ||
+            !checkGlyph(c, component, depth + 1))
+            return false;
+        // stb_truetype moves a component's values by x' = |(a, b)| (a x + c y + e),
+        // y' = |(c, d)| (b x + d y + f); an affine map keeps a box's image
+        // inside the images of its corners.
+        double mx = std::sqrt(m[0] * m[0] + m[1] * m[1]), my = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+        const Extent& child = c.extent[component];
+        Extent moved;
+        auto place = [&](double x, double y, bool drawn) {
+            double px = mx * (m[0] * x + m[2] * y + m[4]), py = my * (m[1] * x + m[3] * y + m[5]);
+            if (drawn) {
+                moved.add(px, py);
+            } else {
+                moved.sx0 = std::min(moved.sx0, px);
+                moved.sx1 = std::max(moved.sx1, px);
+                moved.sy0 = std::min(moved.sy0, py);
+                moved.sy1 = std::max(moved.sy1, py);
+            }
+        };
+        if (child.x0 <= child.x1)
+            for (double x : {child.x0, child.x1})
+                for (double y : {child.y0, child.y1}) place(x, y, true);
+        for (double x : {child.sx0, child.sx1})
+            for (double y : {child.sy0, child.sy1}) place(x, y, false);
+        // A float rounds there; one unit of room keeps the conversion to 16 bits defined.
+        if (moved.sx0 < -32767 || moved.sy0 < -32767 || moved.sx1 > 32766 || moved.sy1 > 32766) return false;
+        if (moved.x0 <= moved.x1)
+            for (double x : {moved.x0, moved.x1})
+                for (double y : {moved.y0, moved.y1}) e.add(x, y);
+        e.sx0 = std::min(e.sx0, moved.sx0);
+        e.sx1 = std::max(e.sx1, moved.sx1);
+        e.sy0 = std::min(e.sy0, moved.sy0);
+        e.sy1 = std::max(e.sy1, moved.sy1);
+        more = flags & 0x20;
+    }
+    return !in.bad && insideBox(in, g1, e, 1);
+}
+
+// A glyph outline, all of it inside the glyph table.
+bool checkGlyph(GlyphCheck& c, uint32_t g, int depth) {
+    if (c.state[g] == 2) return true;
+    if (c.state[g] == 1 || depth > 16) return false;  // a cycle, or nesting no real font has
+    c.state[g] = 1;
+    Reader& r = c.r;
+    size_t loca = static_cast<size_t>(c.info.loca), glyf = static_cast<size_t>(c.info.glyf);
     size_t g1, g2;
-    if (info.indexToLocFormat == 0) {
+    if (c.info.indexToLocFormat == 0) {
         g1 = glyf + size_t(r.u16(loca + g * 2)) * 2;
         g2 = glyf + size_t(r.u16(loca + g * 2 + 2)) * 2;
     } else {
         g1 = glyf + r.u32(loca + g * 4);
         g2 = glyf + r.u32(loca + g * 4 + 4);
     }
-    if (r.bad || g2 < g1 || g2 > glyfEnd) return false;
+    if (r.bad || g2 < g1 || g2 > c.glyfEnd) return false;
     if (g1 != g2) {
-        Reader in{r.d, glyfEnd};  // nothing of a glyph lies past the glyph table
+        Reader in{r.d, c.glyfEnd};  // nothing of a glyph lies past the glyph table
         if (!in.has(g1, 10)) return false;
         int32_t contours = in.s16(g1);
-        if (contours > 0) {
-            size_t ends = g1 + 10;
-            uint32_t points = in.u16(ends + 2 * size_t(contours - 1)) + 1;
-            size_t p = ends + 2 * size_t(contours);
-            p += 2 + in.u16(p);  // instructions
-            size_t coords = 0;
-            for (uint32_t i = 0; i < points && !in.bad;) {
-                uint32_t flags = in.u8(p++);
-                uint32_t times = 1;
-                if (flags & 8) times += in.u8(p++);
-                times = std::min(times, points - i);  // a repeat past the last point is never read
-                size_t each = ((flags & 2) ? 1 : (flags & 16) ? 0 : 2) + ((flags & 4) ? 1 : (flags & 32) ? 0 : 2);
-                coords += each * times;
-                i += times;
-            }
-            if (!in.has(p, coords)) return false;
-        } else if (contours < 0) {
-            size_t p = g1 + 10;
-            for (bool more = true; more && !in.bad;) {
-                uint32_t flags = in.u16(p), component = in.u16(p + 2);
-                p += 4;
-                if (!(flags & 2)) return false;  // point-matched offsets: stb_truetype stops on them
-                p += (flags & 1) ? 4 : 2;
-                p += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
-                if (!in.has(p, 0)) return false;
-                // stb_truetype reads the index as signed: one from 0x8000 up would point before the table.
-                if (component >= 0x8000 || component >= static_cast<uint32_t>(info.numGlyphs) ||
-                    !checkGlyph(r, info, glyfEnd, component, state, depth + 1))
-                    return false;
-                more = flags & 0x20;
-            }
-        }
+        Extent e;
+        if (contours > 0 && !checkSimpleGlyph(in, g1, contours, e)) return false;
+        if (contours < 0 && !checkComposite(c, in, g1, depth, e)) return false;
         if (in.bad) return false;
+        c.extent[g] = e;
     }
-    state[g] = 2;
+    c.state[g] = 2;
     return !r.bad;
 }
 
@@ -262,9 +394,9 @@ bool fontReadsStayInside(const std::vector<unsigned char>& bytes, const stbtt_fo
     if (info.indexToLocFormat > 1 ||
         !r.has(static_cast<size_t>(info.loca), size_t(numGlyphs + 1) * (info.indexToLocFormat ? 4 : 2)))
         return false;
-    std::vector<uint8_t> state(numGlyphs, 0);
+    GlyphCheck glyphs{r, info, glyfEnd, std::vector<uint8_t>(numGlyphs, 0), std::vector<Extent>(numGlyphs)};
     for (uint32_t g = 0; g < numGlyphs; ++g)
-        if (!checkGlyph(r, info, glyfEnd, g, state, 0)) return false;
+        if (!checkGlyph(glyphs, g, 0)) return false;
 
     if (!checkCharacterMap(r, static_cast<size_t>(info.index_map), numGlyphs)) return false;
 

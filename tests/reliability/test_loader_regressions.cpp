@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -81,6 +82,13 @@ protected:
             }
         }
         ASSERT_NE(composite, 0u);
+        // The first simple glyph of two contours or more.
+        for (uint32_t g = 0; g < glyphs && !simple; ++g) {
+            size_t a = locaFormat ? u32(offsets["loca"] + 4 * g) : size_t(u16(offsets["loca"] + 2 * g)) * 2;
+            size_t b = locaFormat ? u32(offsets["loca"] + 4 * g + 4) : size_t(u16(offsets["loca"] + 2 * g + 2)) * 2;
+            if (b > a && static_cast<int16_t>(u16(offsets["glyf"] + a)) >= 2) simple = offsets["glyf"] + a;
+        }
+        ASSERT_NE(simple, 0u);
         ASSERT_NE(engine::Font::fromBytes(font), nullptr) << "the packaged font itself must load";
     }
     uint32_t u16(size_t o) const { return (uint32_t(font[o]) << 8) | font[o + 1]; }
@@ -92,6 +100,7 @@ protected:
     std::vector<unsigned char> font;
     std::map<std::string, size_t> offsets;
     size_t composite = 0;  // offset of its outline in the file
+    size_t simple = 0;
     uint32_t compositeGlyph = 0;
 };
 
@@ -110,6 +119,57 @@ TEST_F(BrokenFont, ComponentThatIsTheGlyphItselfIsRefused) {
 TEST_F(BrokenFont, ComponentPastTheLastGlyphIsRefused) {
     put16(composite + 12, 0xFFFF);  // read as -1: before the glyph table
     EXPECT_EQ(engine::Font::fromBytes(font), nullptr);
+}
+
+TEST_F(BrokenFont, LastContourOfOneOffCurvePointIsRefused) {
+    // Starting a contour off the curve, stb_truetype reads the point after it:
+    // past the end of its points when it is the last one.
+    uint32_t contours = u16(simple);
+    size_t ends = simple + 10;
+    uint32_t points = u16(ends + 2 * (contours - 1)) + 1;
+    put16(ends + 2 * (contours - 2), points - 2);
+    size_t flags = ends + 2 * contours + 2 + u16(ends + 2 * contours), last = flags;
+    for (uint32_t i = 0; i < points; ++flags) {
+        last = flags;
+        uint32_t times = 1;
+        if (font[flags] & 8) times += font[++flags];
+        i += times;
+    }
+    font[last] &= ~1u;
+    EXPECT_EQ(engine::Font::fromBytes(font), nullptr);
+}
+
+TEST_F(BrokenFont, OutlineOutsideItsGlyphBoxIsRefused) {
+    // The box sizes the bitmap a glyph is drawn into; points far outside it
+    // stopped stb_truetype's rasteriser on an assertion.
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"a simple glyph's box one unit narrower", [this] { put16(simple + 6, u16(simple + 6) - 1); }},
+        {"a composite's component moved far right",
+         [this] {
+             if (u16(composite + 10) & 1)
+                 put16(composite + 14, 30000);
+             else
+                 font[composite + 14] = 127;
+         }},
+        {"a component moved past what 16 bits hold, in a box that claims it",
+         [this] {
+             put16(composite + 10, u16(composite + 10) | 1u | 8u);  // offsets as words, and a scale
+             put16(composite + 14, 32000);
+             put16(composite + 16, 0);
+             put16(composite + 18, 0x7FFF);  // almost 2: the component's own points double
+             put16(composite + 6, 0x7FFF);   // the box reaches as far as 16 bits do
+         }},
+    };
+    std::vector<unsigned char> packaged = font;
+    for (const Case& c : cases) {
+        font = packaged;
+        c.breakIt();
+        EXPECT_EQ(engine::Font::fromBytes(font), nullptr) << c.what;
+    }
 }
 
 TEST_F(BrokenFont, NoHorizontalMetricsIsRefused) {
