@@ -278,7 +278,7 @@ void pushQuad(DrawList& out, Texture* tex, const Affine& m, float w, float h, Co
             return;
         }
     }
-    if (tex->pixels().empty() || !tex->valid) return;
+    if (!tex->drawable()) return;
     q.texture = tex;
     q.textureSerial = tex->serial;
     q.textureGeneration = tex->generation;

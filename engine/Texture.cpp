@@ -39,6 +39,13 @@ uint64_t& frameCount() {
     return n;
 }
 
+// Pictures held by the renderer whose own pixels wait for their CPU use to
+// grow old. Never destroyed: the cache's textures leave it while the process ends.
+std::vector<Texture*>& awaitingLetGo() {
+    static auto* v = new std::vector<Texture*>();
+    return *v;
+}
+
 // The header's size, if the bytes start like a picture.
 bool readHeader(const std::vector<unsigned char>& bytes, int& w, int& h) {
     int comp = 0;
@@ -130,7 +137,13 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int& w, int& 
     return true;
 }
 
-Texture::~Texture() { counters().decodedBytes -= decodedBytes_; }
+Texture::~Texture() {
+    counters().decodedBytes -= decodedBytes_;
+    if (awaitingLetGo_) {
+        auto& v = awaitingLetGo();
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+}
 
 namespace {
 void unite(int box[4], const int other[4]) {
@@ -184,7 +197,50 @@ bool Texture::changedSince(unsigned gen, int box[4]) const {
 }
 
 const std::vector<uint8_t>& Texture::pixels() {
+    lastUse_ = lastCpuUse_ = frameCount();
+    const std::vector<uint8_t>& px = load();
+    // Back beside the renderer's copy: it goes again once this use is old.
+    if (!awaitingLetGo_ && decodedBytes_ > 0 && heldByRenderer()) {
+        awaitingLetGo_ = true;
+        awaitingLetGo().push_back(this);
+    }
+    return px;
+}
+
+const std::vector<uint8_t>& Texture::pixelsToUpload() {
     lastUse_ = frameCount();
+    return load();
+}
+
+bool Texture::drawable() {
+    lastUse_ = frameCount();
+    if (valid && heldByRenderer()) return true;
+    return !load().empty() && valid;
+}
+
+bool Texture::mayLetGo() const {
+    return decodedBytes_ > 0 && !isRenderTarget && valid && hasOwnPixels() && heldByRenderer() &&
+           (lastCpuUse_ == 0 || lastCpuUse_ + TextureCache::kCpuUseFrames < frameCount());
+}
+
+void Texture::letGo() {
+    std::vector<uint8_t>().swap(pixels_);
+    pixelsLoaded_ = false;
+    spans_.clear();
+    spansOf_ = nullptr;
+    ++counters().letGo;
+}
+
+void Texture::uploaded() {
+    if (mayLetGo()) {
+        letGo();
+    } else if (!awaitingLetGo_ && decodedBytes_ > 0 && !isRenderTarget) {
+        awaitingLetGo_ = true;
+        awaitingLetGo().push_back(this);
+    }
+}
+
+const std::vector<uint8_t>& Texture::load() {
     if (!pixelsLoaded_) {
         pixelsLoaded_ = true;
         if (valid && !isRenderTarget) {
@@ -200,6 +256,9 @@ const std::vector<uint8_t>& Texture::pixels() {
                 decoded = bytes && TextureCache::decode(*bytes, w, h, pixels_);
             }
             if (!decoded || w != texelWidth() || h != texelHeight()) {
+                // Also when it was decoded before: the renderer's copy goes with it.
+                if (decodedBytes_ > 0) release();
+                pixelsLoaded_ = true;
                 pixels_.clear();
                 valid = false;
                 FileUtils::reportBrokenAsset(
@@ -209,8 +268,10 @@ const std::vector<uint8_t>& Texture::pixels() {
                 bool all = true;
                 for (size_t i = 3; i < pixels_.size() && all; i += 4) all = pixels_[i] == 255;
                 opaque = all;
+                // Decoded again beside the renderer's copy: the same bytes, counted once.
+                counters().decodedBytes += pixels_.size();
+                counters().decodedBytes -= decodedBytes_;
                 decodedBytes_ = pixels_.size();
-                counters().decodedBytes += decodedBytes_;
                 ++counters().decodes;
             }
         }
@@ -322,6 +383,19 @@ void TextureCache::endFrame(size_t budget) {
             if (s.decodedBytes <= budget) break;
             t->drop();
         }
+    }
+    auto& waiting = awaitingLetGo();
+    for (size_t i = 0; i < waiting.size();) {
+        Texture* t = waiting[i];
+        const bool old = t->lastCpuUse_ == 0 || t->lastCpuUse_ + kCpuUseFrames < now;
+        if (t->heldByRenderer() && t->hasOwnPixels() && !old) {
+            ++i;
+            continue;
+        }
+        if (t->mayLetGo()) t->letGo();
+        t->awaitingLetGo_ = false;
+        waiting[i] = waiting.back();
+        waiting.pop_back();
     }
     s.peakBytes = std::max(s.peakBytes, s.decodedBytes);
 }

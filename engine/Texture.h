@@ -48,8 +48,21 @@ struct Texture {
     bool opaque = false;
 
     // RGBA8, premultiplied alpha, rows bottom-up is NOT assumed: row 0 is the top.
-    // Counts as a use of the picture (the cache keeps what is used).
+    // Counts as a use of the picture (the cache keeps what is used), and as
+    // one on the CPU: a picture file drawn lately on the CPU keeps its pixels
+    // beside the renderer's copy.
     const std::vector<uint8_t>& pixels();
+    // The same pixels for the renderer's upload: a use, but not one on the CPU.
+    const std::vector<uint8_t>& pixelsToUpload();
+    // Whether a quad of this picture can be drawn: decodes it unless the
+    // renderer already holds its current pixels. A use of the picture.
+    bool drawable();
+    // The renderer's copy has the current pixels.
+    bool heldByRenderer() const { return rendererHandle != 0 && rendererGeneration == generation; }
+    // The renderer tells it has uploaded the current pixels. A picture file
+    // not drawn on the CPU lately lets its own copy go (the renderer's one
+    // is what the screen needs; a CPU draw decodes it again).
+    void uploaded();
     std::vector<uint8_t>& mutablePixels() {
         pixelsLoaded_ = true;
         opaque = false;
@@ -66,8 +79,10 @@ struct Texture {
         int solidFirst, solidLast;
     };
     const std::vector<RowSpan>& rowSpans();
-    // Pixels of a picture file are in memory now.
+    // Pixels of a picture file are in memory now: its own, or the renderer's copy.
     bool decoded() const { return decodedBytes_ > 0; }
+    // Its own copy of them.
+    bool hasOwnPixels() const { return pixelsLoaded_ && !pixels_.empty(); }
 
     // Bumps the generation for a change of the texels x0..x1, y0..y1 (ends
     // excluded, row 0 at the top). changedSince() gives the box of what
@@ -84,6 +99,9 @@ private:
     friend class TextureCache;
     void drop();
     void release();  // the decoded pixels and the renderer's copy go, uncounted as a drop
+    const std::vector<uint8_t>& load();
+    bool mayLetGo() const;  // a picture file's own pixels the renderer holds too, not drawn on the CPU lately
+    void letGo();           // its own pixels go; what they count stays, for the renderer's copy
     struct Change {
         unsigned from, to;  // the generations before and after
         int box[4];
@@ -96,6 +114,8 @@ private:
     bool pixelsLoaded_ = false;
     size_t decodedBytes_ = 0;  // what this picture file's pixels count against the budget
     uint64_t lastUse_ = 0;     // the cache's frame count at the latest use
+    uint64_t lastCpuUse_ = 0;  // ... and at the latest use on the CPU (0: none)
+    bool awaitingLetGo_ = false;  // listed to let its own pixels go once the CPU use is old
 };
 
 class TextureCache {
@@ -109,6 +129,9 @@ public:
     // own pictures fit many times over; past it, the pictures drawn longest
     // ago are dropped at the end of a frame.
     static constexpr size_t kDecodedBudget = 64u * 1024 * 1024;
+    // A picture drawn on the CPU (into a painting, a saved picture) within
+    // this many frames keeps its own pixels beside the renderer's copy.
+    static constexpr uint64_t kCpuUseFrames = 120;
 
     // Never null: a missing file yields an invalid texture of size 0 and one log line.
     static Texture* get(const std::string& name);
@@ -143,12 +166,14 @@ public:
     static std::optional<std::vector<unsigned char>> readPicture(const Texture& t);
 
     // End of a frame: drops pictures not used in it while the decoded ones
-    // exceed `budget` (tests pass a smaller one).
+    // exceed `budget` (tests pass a smaller one), and lets the own pixels of
+    // the renderer's pictures go once their CPU use is old.
     static void endFrame(size_t budget = kDecodedBudget);
     struct Stats {
         size_t decodedBytes = 0;   // picture file pixels in memory now
         size_t peakBytes = 0;      // most ever at the end of a frame
         unsigned long long decodes = 0, drops = 0;
+        unsigned long long letGo = 0;  // own copies let go for the renderer's
     };
     static Stats stats();
 };

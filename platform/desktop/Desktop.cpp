@@ -12,6 +12,10 @@
 #include <random>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/AppDelegate.h"
 #include "app/LeaveQuestion.h"
 #include "engine/Application.h"
@@ -138,6 +142,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 int run(int argc, char** argv) {
     const auto t0 = Clock::now();
+#ifdef __GLIBC__
+    // Pictures and their decoding buffers are megabytes each and short-lived
+    // while a screen loads: they come from the system and go back to it when
+    // freed, instead of staying in the heap once glibc has raised its
+    // threshold after the first such free (about 9 MB of the peak).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options opt;
     std::string error;
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {

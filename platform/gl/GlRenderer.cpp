@@ -180,7 +180,7 @@ void GlRenderer::bindTexture(Texture* t) {
 }
 
 void GlRenderer::upload(Texture* t, bool fresh) {
-    const auto& px = t->pixels();
+    const auto& px = t->pixelsToUpload();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 (the picture's top) goes to t = 0, where the quads put the top.
     // Change records are in texels of the texture's own pixel size.
@@ -199,6 +199,7 @@ void GlRenderer::upload(Texture* t, bool fresh) {
     }
     t->rendererGeneration = t->generation;
     ++stats_.textureUploads;
+    t->uploaded();
 }
 
 void GlRenderer::flush(size_t first, size_t count, const DrawQuad& q, const DrawList& list, float sx, float sy,

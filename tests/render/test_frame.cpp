@@ -142,6 +142,67 @@ TEST_F(FrameTest, APictureDroppedFromTheCacheIsDecodedAndUploadedAgainOnItsNextD
     EXPECT_EQ(gl.r->readPixels(), before) << "the first draw after the drop shows the same picture";
 }
 
+TEST_F(FrameTest, APictureTheRendererHoldsKeepsNoCopyOfItsOwnUntilTheCpuDrawsIt) {
+    GlFrame gl;
+    ASSERT_TRUE(gl.ok()) << gl.why;
+    Sprite* brush = Sprite::create("Brush_1.png");
+    ASSERT_GT(brush->getContentSize().width, 0) << "Brush_1.png missing";
+    brush->setPosition(32, 32);
+    Node* root = Node::create();
+    root->addChild(brush);
+    Texture* tex = brush->getTexture();
+    const size_t bytes = static_cast<size_t>(tex->texelWidth()) * static_cast<size_t>(tex->texelHeight()) * 4;
+    // What the other pictures count.
+    const size_t counted = TextureCache::stats().decodedBytes - (tex->decoded() ? bytes : 0);
+    // What the CPU draws of it while it has its own pixels, to compare with later.
+    auto cpuDraw = [&] {
+        RenderTarget* rt = RenderTarget::create(64, 64);
+        rt->begin();
+        rt->draw(brush);
+        rt->end();
+        return rt->pixels();
+    };
+    const std::vector<uint8_t> drawnBefore = cpuDraw();
+    TextureCache::endFrame();
+    for (uint64_t f = 0; f <= TextureCache::kCpuUseFrames; ++f) TextureCache::endFrame();
+
+    EXPECT_EQ(gl.draw(root).textureUploads, 1u);
+    EXPECT_FALSE(tex->hasOwnPixels()) << "uploaded, and not drawn on the CPU lately: the renderer's copy is enough";
+    EXPECT_TRUE(tex->decoded());
+    EXPECT_EQ(TextureCache::stats().decodedBytes, counted + bytes) << "its bytes still count, once";
+    const std::vector<uint8_t> shown = gl.r->readPixels();
+    const auto decodes = TextureCache::stats().decodes;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(gl.draw(root).textureUploads, 0u);
+        TextureCache::endFrame();
+    }
+    EXPECT_EQ(TextureCache::stats().decodes, decodes) << "drawn from the renderer's copy, never decoded for it";
+    EXPECT_EQ(gl.r->readPixels(), shown);
+
+    // A draw on the CPU (a painting, a saved picture) decodes it again, the same pixels.
+    EXPECT_EQ(cpuDraw(), drawnBefore);
+    EXPECT_EQ(TextureCache::stats().decodes, decodes + 1);
+    EXPECT_TRUE(tex->hasOwnPixels());
+    EXPECT_EQ(TextureCache::stats().decodedBytes, counted + bytes);
+    EXPECT_EQ(gl.draw(root).textureUploads, 0u) << "the renderer's copy is still the current one";
+    for (uint64_t f = 0; f < TextureCache::kCpuUseFrames; ++f) TextureCache::endFrame();
+    EXPECT_TRUE(tex->hasOwnPixels()) << "kept while the CPU may draw it again soon";
+    TextureCache::endFrame();
+    TextureCache::endFrame();
+    EXPECT_FALSE(tex->hasOwnPixels()) << "let go once that use is old";
+    EXPECT_NE(tex->rendererHandle, 0u);
+
+    // Over the budget the picture goes as a whole: the renderer's copy with it.
+    gl.draw(root);
+    TextureCache::endFrame(0);
+    TextureCache::endFrame(0);
+    EXPECT_FALSE(tex->decoded());
+    EXPECT_EQ(tex->rendererHandle, 0u);
+    EXPECT_EQ(TextureCache::stats().decodedBytes, counted);
+    EXPECT_EQ(gl.draw(root).textureUploads, 1u);
+    EXPECT_EQ(gl.r->readPixels(), shown);
+}
+
 Scene* solidScene(Color4B colour) {
     Scene* s = Scene::create();
     Layer* l = Layer::create();
