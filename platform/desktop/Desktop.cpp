@@ -147,7 +147,7 @@ int run(int argc, char** argv) {
     // while a screen loads: they come from the system and go back to it when
     // freed, instead of staying in the heap once glibc has raised its
     // threshold after the first such free (about 9 MB of the peak).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
     Options opt;
     std::string error;
