@@ -95,6 +95,20 @@ void fitToDisplay(int displayW, int displayH, int usableW, int usableH, const Wi
     h = std::max(kMinWindowH, static_cast<int>(fh));
 }
 
+std::string softwareRasterThreads(int cores) {
+    return cores > kSoftwareRasterThreads ? std::to_string(kSoftwareRasterThreads) : std::string();
+}
+
+EnvironmentDefault::EnvironmentDefault(const char* name, const std::string& value) : name_(name) {
+    if (value.empty() || std::getenv(name)) return;
+    ours_ = setenv(name, value.c_str(), 1) == 0;
+}
+
+void EnvironmentDefault::end() {
+    if (ours_) unsetenv(name_);
+    ours_ = false;
+}
+
 bool Window::open(int width, int height, bool fullscreen, const engine::GLContextAttrs& attrs,
                   const std::string& shareDir, std::string& error) {
     // Touches must not arrive a second time as mouse clicks, nor clicks as touches.
@@ -107,10 +121,9 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     // The game reads no typed text, so the compose table that opening the
     // input method parses (about a tenth of the start on X11) is left empty
     // for it; what the game starts later gets the user's own again.
-    const bool composeSet = std::getenv("XCOMPOSEFILE") != nullptr;
-    if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    EnvironmentDefault noCompose("XCOMPOSEFILE", "/dev/null");
     const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (!composeSet) unsetenv("XCOMPOSEFILE");
+    noCompose.end();
     if (!videoUp) {
         error = SDL_GetError();
         return false;
@@ -137,6 +150,10 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
     if (fit && !placeOnDisplay(kFrameGuess, width, height, x, y)) width = 1024, height = 768;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Read once, when the driver starts with the first context (on 15 cores
+    // four threads drew the title with 46 -> 35 % of a core and a stroke with
+    // 80 -> 55 ms of CPU); other drivers ignore it.
+    EnvironmentDefault rasterThreads("LP_NUM_THREADS", softwareRasterThreads(SDL_GetCPUCount()));
     for (const Try& t : tries) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -160,6 +177,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    rasterThreads.end();
     if (!window_) return false;
     if (fit) {
         // The window manager's own frame, where it has told (without one, or

@@ -34,6 +34,29 @@ inline constexpr int kMinWindowW = 320, kMinWindowH = 240;
 // picture's proportions.
 void fitToDisplay(int displayW, int displayH, int usableW, int usableH, const WindowFrame& frame, int& w, int& h);
 
+// Mesa's software rasteriser starts a thread per core and wakes all of them
+// for every frame it draws. The game's frames are mostly a small changed
+// part, which a few threads draw with less work in all: the thread count for
+// `cores` ("": its own choice, on machines with few cores).
+inline constexpr int kSoftwareRasterThreads = 4;
+std::string softwareRasterThreads(int cores);
+
+// An environment variable holding `value` while this lives, unless the user
+// has set it: the user's own value stands, and what the game starts later
+// sees the environment as it was.
+class EnvironmentDefault {
+public:
+    EnvironmentDefault(const char* name, const std::string& value);
+    ~EnvironmentDefault() { end(); }
+    EnvironmentDefault(const EnvironmentDefault&) = delete;
+    EnvironmentDefault& operator=(const EnvironmentDefault&) = delete;
+    void end();
+
+private:
+    const char* name_;
+    bool ours_ = false;
+};
+
 class Window {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
