@@ -100,7 +100,7 @@ void TextureCache::setPictureScale(int scale) {
         t->file = f.file;
         t->pixelWidth = f.width;
         t->pixelHeight = f.height;
-        t->opaque = false;
+        t->opaque = t->grey = false;
         t->serial = newTextureSerial();
         ++t->generation;
     }
@@ -265,9 +265,13 @@ const std::vector<uint8_t>& Texture::load() {
                     name, why.empty() ? "picture cannot be decoded" : ("picture cannot be read: " + why).c_str());
             } else {
                 // Once, here: an opaque picture is drawn without blending and hides what lies under it.
-                bool all = true;
-                for (size_t i = 3; i < pixels_.size() && all; i += 4) all = pixels_[i] == 255;
+                bool all = true, same = true;
+                for (size_t i = 0; i < pixels_.size() && (all || same); i += 4) {
+                    all = all && pixels_[i + 3] == 255;
+                    same = same && pixels_[i] == pixels_[i + 1] && pixels_[i] == pixels_[i + 2];
+                }
                 opaque = all;
+                grey = same;
                 // Decoded again beside the renderer's copy: the same bytes, counted once.
                 counters().decodedBytes += pixels_.size();
                 counters().decodedBytes -= decodedBytes_;

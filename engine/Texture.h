@@ -46,6 +46,10 @@ struct Texture {
     // Every pixel fully opaque: known once a picture file's pixels are decoded,
     // false for pictures whose pixels are written (render targets, glyphs).
     bool opaque = false;
+    // Every pixel grey (red, green and blue the same), likewise known once a
+    // picture file is decoded: the renderer may keep it as one or two
+    // channels instead of four (the same colours when drawn).
+    bool grey = false;
 
     // RGBA8, premultiplied alpha, rows bottom-up is NOT assumed: row 0 is the top.
     // Counts as a use of the picture (the cache keeps what is used), and as
@@ -65,7 +69,7 @@ struct Texture {
     void uploaded();
     std::vector<uint8_t>& mutablePixels() {
         pixelsLoaded_ = true;
-        opaque = false;
+        opaque = grey = false;
         return pixels_;
     }
     // Of each texel row of a picture file, the columns first..last (last

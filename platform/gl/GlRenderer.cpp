@@ -185,7 +185,21 @@ void GlRenderer::upload(Texture* t, bool fresh) {
     // Row 0 (the picture's top) goes to t = 0, where the quads put the top.
     // Change records are in texels of the texture's own pixel size.
     int box[4];
-    if (fresh) {
+    if (t->grey && !t->isRenderTarget) {
+        // A grey picture samples the same from luminance (and alpha) as from
+        // four channels: a quarter or half of the memory (the title's rays,
+        // the spelling page's dimming). Picture files change only as a whole.
+        const bool solid = t->opaque;
+        const size_t n = px.size() / 4, each = solid ? 1 : 2;
+        std::vector<uint8_t> fewer(n * each);
+        for (size_t i = 0; i < n; ++i) {
+            fewer[i * each] = px[i * 4];
+            if (!solid) fewer[i * each + 1] = px[i * 4 + 3];
+        }
+        const GLenum format = solid ? GL_LUMINANCE : GL_LUMINANCE_ALPHA;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t->texelWidth(), t->texelHeight(), 0, format,
+                     GL_UNSIGNED_BYTE, fewer.data());
+    } else if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->texelWidth(), t->texelHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     } else if (t->changedSince(t->rendererGeneration, box)) {
         // Only the rows that changed (GL ES 2 cannot pick columns out of a row).

@@ -203,6 +203,51 @@ TEST_F(FrameTest, APictureTheRendererHoldsKeepsNoCopyOfItsOwnUntilTheCpuDrawsIt)
     EXPECT_EQ(gl.r->readPixels(), shown);
 }
 
+TEST_F(FrameTest, AGreyPictureKeptInFewerChannelsDrawsTheSameAsInFour) {
+    // The title's rays (grey with alpha) and the spelling page's dimming
+    // (opaque black), drawn from their files and from four-channel copies of
+    // the same pixels, scaled, moved by fractions, turned, tinted, faded.
+    for (const char* file : {"rays.png", "Black.png"}) {
+        SCOPED_TRACE(file);
+        Texture* picture = TextureCache::get(file);
+        ASSERT_TRUE(picture->valid) << file << " missing";
+        const std::vector<uint8_t> pixels = picture->pixels();
+        ASSERT_TRUE(picture->grey);
+        auto owned = std::make_unique<Texture>();  // outlives the renderer below, which holds its copy
+        Texture* copy = owned.get();
+        copy->name = std::string("copy of ") + file;
+        copy->width = picture->width;
+        copy->height = picture->height;
+        copy->pixelWidth = picture->pixelWidth;
+        copy->pixelHeight = picture->pixelHeight;
+        copy->valid = true;
+        copy->mutablePixels() = pixels;
+        ASSERT_FALSE(copy->grey);
+        auto scene = [](Texture* t) {
+            Node* root = Node::create();
+            const float fit = 48.f / static_cast<float>(t->width);
+            Sprite* a = Sprite::createWithTexture(t);
+            a->setPosition(20.3f, 30.6f);
+            a->setScale(fit);
+            Sprite* b = Sprite::createWithTexture(t);
+            b->setPosition(40.5f, 24.25f);
+            b->setScale(fit * 0.7f);
+            b->setRotation(33);
+            b->setColor({255, 120, 40});
+            b->setOpacity(170);
+            root->addChild(a);
+            root->addChild(b);
+            return root;
+        };
+        GlFrame gl;
+        ASSERT_TRUE(gl.ok()) << gl.why;
+        gl.draw(scene(picture));
+        const std::vector<uint8_t> fewer = gl.r->readPixels();
+        gl.draw(scene(copy));
+        EXPECT_EQ(gl.r->readPixels(), fewer);
+    }
+}
+
 Scene* solidScene(Color4B colour) {
     Scene* s = Scene::create();
     Layer* l = Layer::create();
