@@ -114,12 +114,11 @@ bool checkCharacterMap(Reader& r, size_t map, uint32_t numGlyphs) {
 // What a glyph's outline covers, in font units: the points drawn, and every
 // value stb_truetype stores for it (a line's unused control point is 0, 0,
 // and it is moved with the rest when the glyph is a component).
-struct Extent {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // drawn points; empty while x0 > x1
-    double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
-    Extent() : x0(1), x1(0) {}
+struct Box {
+    double x0 = 1, y0 = 0, x1 = 0, y1 = 0;  // empty while x0 > x1
+    bool empty() const { return x0 > x1; }
     void add(double x, double y) {
-        if (x0 > x1) {
+        if (empty()) {
             x0 = x1 = x;
             y0 = y1 = y;
         }
@@ -127,10 +126,21 @@ struct Extent {
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
-        sx0 = std::min(sx0, x);
-        sx1 = std::max(sx1, x);
-        sy0 = std::min(sy0, y);
-        sy1 = std::max(sy1, y);
+    }
+    void add(const Box& b) {
+        if (b.empty()) return;
+        add(b.x0, b.y0);
+        add(b.x1, b.y1);
+    }
+};
+
+struct Extent {
+    Box drawn;
+    Box stored;
+    Extent() { stored.add(0, 0); }
+    void add(double x, double y) {
+        drawn.add(x, y);
+        stored.add(x, y);
     }
 };
 
@@ -144,9 +154,10 @@ struct GlyphCheck {
 
 // The glyph's own box (xMin, yMin, xMax, yMax), which sizes the bitmap it is drawn into.
 bool insideBox(Reader& in, size_t g1, const Extent& e, double slack) {
-    if (e.x0 > e.x1) return true;
-    return e.x0 >= in.s16(g1 + 2) - slack && e.y0 >= in.s16(g1 + 4) - slack && e.x1 <= in.s16(g1 + 6) + slack &&
-           e.y1 <= in.s16(g1 + 8) + slack;
+    const Box& b = e.drawn;
+    if (b.empty()) return true;
+    return b.x0 >= in.s16(g1 + 2) - slack && b.y0 >= in.s16(g1 + 4) - slack && b.x1 <= in.s16(g1 + 6) + slack &&
+           b.y1 <= in.s16(g1 + 8) + slack;
 }
 
 // A simple outline: flags and coordinates inside the glyph table, every point
@@ -240,32 +251,20 @@ bool checkComposite(GlyphCheck& c, Reader& in, size_t g1, int depth, Extent& e) 
         // inside the images of its corners.
         double mx = std::sqrt(m[0] * m[0] + m[1] * m[1]), my = std::sqrt(m[2] * m[2] + m[3] * m[3]);
         const Extent& child = c.extent[component];
-        Extent moved;
-        auto place = [&](double x, double y, bool drawn) {
-            double px = mx * (m[0] * x + m[2] * y + m[4]), py = my * (m[1] * x + m[3] * y + m[5]);
-            if (drawn) {
-                moved.add(px, py);
-            } else {
-                moved.sx0 = std::min(moved.sx0, px);
-                moved.sx1 = std::max(moved.sx1, px);
-                moved.sy0 = std::min(moved.sy0, py);
-                moved.sy1 = std::max(moved.sy1, py);
-            }
+        auto image = [&](const Box& b, Box& out) {
+            if (b.empty()) return;
+            for (double x : {b.x0, b.x1})
+                for (double y : {b.y0, b.y1})
+                    out.add(mx * (m[0] * x + m[2] * y + m[4]), my * (m[1] * x + m[3] * y + m[5]));
         };
-        if (child.x0 <= child.x1)
-            for (double x : {child.x0, child.x1})
-                for (double y : {child.y0, child.y1}) place(x, y, true);
-        for (double x : {child.sx0, child.sx1})
-            for (double y : {child.sy0, child.sy1}) place(x, y, false);
+        Extent moved;
+        image(child.drawn, moved.drawn);
+        image(child.stored, moved.stored);
         // A float rounds there; one unit of room keeps the conversion to 16 bits defined.
-        if (moved.sx0 < -32767 || moved.sy0 < -32767 || moved.sx1 > 32766 || moved.sy1 > 32766) return false;
-        if (moved.x0 <= moved.x1)
-            for (double x : {moved.x0, moved.x1})
-                for (double y : {moved.y0, moved.y1}) e.add(x, y);
-        e.sx0 = std::min(e.sx0, moved.sx0);
-        e.sx1 = std::max(e.sx1, moved.sx1);
-        e.sy0 = std::min(e.sy0, moved.sy0);
-        e.sy1 = std::max(e.sy1, moved.sy1);
+        const Box& s = moved.stored;
+        if (s.x0 < -32767 || s.y0 < -32767 || s.x1 > 32766 || s.y1 > 32766) return false;
+        e.drawn.add(moved.drawn);
+        e.stored.add(moved.stored);
         more = flags & 0x20;
     }
     return !in.bad && insideBox(in, g1, e, 1);

@@ -200,12 +200,17 @@ const std::vector<uint8_t>& Texture::pixels() {
     lastUse_ = lastCpuUse_ = frameCount();
     const std::vector<uint8_t>& px = load();
     // Back beside the renderer's copy: it goes again once this use is old.
-    if (!awaitingLetGo_ && decodedBytes_ > 0 && heldByRenderer()) {
-        awaitingLetGo_ = true;
-        awaitingLetGo().push_back(this);
-    }
+    if (heldByRenderer()) awaitLetGo();
     return px;
 }
+
+void Texture::awaitLetGo() {
+    if (awaitingLetGo_ || decodedBytes_ == 0 || isRenderTarget) return;
+    awaitingLetGo_ = true;
+    awaitingLetGo().push_back(this);
+}
+
+bool Texture::cpuUseIsOld() const { return lastCpuUse_ == 0 || lastCpuUse_ + TextureCache::kCpuUseFrames < frameCount(); }
 
 const std::vector<uint8_t>& Texture::pixelsToUpload() {
     lastUse_ = frameCount();
@@ -219,8 +224,7 @@ bool Texture::drawable() {
 }
 
 bool Texture::mayLetGo() const {
-    return decodedBytes_ > 0 && !isRenderTarget && valid && hasOwnPixels() && heldByRenderer() &&
-           (lastCpuUse_ == 0 || lastCpuUse_ + TextureCache::kCpuUseFrames < frameCount());
+    return decodedBytes_ > 0 && !isRenderTarget && valid && hasOwnPixels() && heldByRenderer() && cpuUseIsOld();
 }
 
 void Texture::letGo() {
@@ -232,12 +236,10 @@ void Texture::letGo() {
 }
 
 void Texture::uploaded() {
-    if (mayLetGo()) {
+    if (mayLetGo())
         letGo();
-    } else if (!awaitingLetGo_ && decodedBytes_ > 0 && !isRenderTarget) {
-        awaitingLetGo_ = true;
-        awaitingLetGo().push_back(this);
-    }
+    else
+        awaitLetGo();
 }
 
 const std::vector<uint8_t>& Texture::load() {
@@ -391,8 +393,7 @@ void TextureCache::endFrame(size_t budget) {
     auto& waiting = awaitingLetGo();
     for (size_t i = 0; i < waiting.size();) {
         Texture* t = waiting[i];
-        const bool old = t->lastCpuUse_ == 0 || t->lastCpuUse_ + kCpuUseFrames < now;
-        if (t->heldByRenderer() && t->hasOwnPixels() && !old) {
+        if (t->heldByRenderer() && t->hasOwnPixels() && !t->cpuUseIsOld()) {
             ++i;
             continue;
         }

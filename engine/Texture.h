@@ -106,6 +106,8 @@ private:
     const std::vector<uint8_t>& load();
     bool mayLetGo() const;  // a picture file's own pixels the renderer holds too, not drawn on the CPU lately
     void letGo();           // its own pixels go; what they count stays, for the renderer's copy
+    void awaitLetGo();      // listed for endFrame to let its own pixels go once the CPU use is old
+    bool cpuUseIsOld() const;
     struct Change {
         unsigned from, to;  // the generations before and after
         int box[4];

@@ -152,7 +152,7 @@ bool Window::open(int width, int height, bool fullscreen, const engine::GLContex
                    (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Read once, when the driver starts with the first context (on 15 cores
     // four threads drew the title with 46 -> 35 % of a core and a stroke with
-    // 80 -> 55 ms of CPU); other drivers ignore it.
+    // 80 -> 60 ms of CPU); other drivers ignore it.
     EnvironmentDefault rasterThreads("LP_NUM_THREADS", softwareRasterThreads(SDL_GetCPUCount()));
     for (const Try& t : tries) {
         SDL_GL_ResetAttributes();

@@ -185,7 +185,7 @@ void GlRenderer::upload(Texture* t, bool fresh) {
     // Row 0 (the picture's top) goes to t = 0, where the quads put the top.
     // Change records are in texels of the texture's own pixel size.
     int box[4];
-    if (t->grey && !t->isRenderTarget) {
+    if (t->grey) {
         // A grey picture samples the same from luminance (and alpha) as from
         // four channels: a quarter or half of the memory (the title's rays,
         // the spelling page's dimming). Picture files change only as a whole.
