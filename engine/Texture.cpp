@@ -377,19 +377,24 @@ void TextureCache::forEach(void (*fn)(Texture&, void*), void* user) {
     for (auto& [k, v] : cache()) fn(*v, user);
 }
 
-void TextureCache::endFrame(size_t budget) {
+void TextureCache::dropUnusedSince(uint64_t frame, size_t budget) {
+    Stats& s = counters();
+    if (s.decodedBytes <= budget) return;
+    std::vector<Texture*> idle;
+    for (auto& [k, t] : cache())
+        if (t->decodedBytes_ > 0 && t->lastUse_ < frame) idle.push_back(t.get());
+    std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
+    for (Texture* t : idle) {
+        if (s.decodedBytes <= budget) break;
+        t->drop();
+    }
+}
+
+void TextureCache::endFrame(size_t budget, size_t idleBudget) {
     Stats& s = counters();
     const uint64_t now = frameCount()++;
-    if (s.decodedBytes > budget) {
-        std::vector<Texture*> idle;
-        for (auto& [k, t] : cache())
-            if (t->decodedBytes_ > 0 && t->lastUse_ < now) idle.push_back(t.get());
-        std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
-        for (Texture* t : idle) {
-            if (s.decodedBytes <= budget) break;
-            t->drop();
-        }
-    }
+    dropUnusedSince(now, budget);
+    if (now >= kIdleFrames) dropUnusedSince(now - kIdleFrames, idleBudget);
     auto& waiting = awaitingLetGo();
     for (size_t i = 0; i < waiting.size();) {
         Texture* t = waiting[i];

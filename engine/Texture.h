@@ -135,6 +135,11 @@ public:
     // own pictures fit many times over; past it, the pictures drawn longest
     // ago are dropped at the end of a frame.
     static constexpr size_t kDecodedBudget = 64u * 1024 * 1024;
+    // Pictures not drawn for kIdleFrames (a screen left behind) are kept
+    // only while all decoded pictures stay within kIdleBudget: the screen
+    // just left comes back at once, older ones cost no memory.
+    static constexpr uint64_t kIdleFrames = 600;
+    static constexpr size_t kIdleBudget = 16u * 1024 * 1024;
     // A picture drawn on the CPU (into a painting, a saved picture) within
     // this many frames keeps its own pixels beside the renderer's copy.
     static constexpr uint64_t kCpuUseFrames = 120;
@@ -172,9 +177,10 @@ public:
     static std::optional<std::vector<unsigned char>> readPicture(const Texture& t);
 
     // End of a frame: drops pictures not used in it while the decoded ones
-    // exceed `budget` (tests pass a smaller one), and lets the own pixels of
-    // the renderer's pictures go once their CPU use is old.
-    static void endFrame(size_t budget = kDecodedBudget);
+    // exceed `budget`, and pictures idle for kIdleFrames while they exceed
+    // `idleBudget` (tests pass smaller ones), and lets the own pixels of the
+    // renderer's pictures go once their CPU use is old.
+    static void endFrame(size_t budget = kDecodedBudget, size_t idleBudget = kIdleBudget);
     struct Stats {
         size_t decodedBytes = 0;   // picture file pixels in memory now
         size_t peakBytes = 0;      // most ever at the end of a frame
@@ -182,6 +188,10 @@ public:
         unsigned long long letGo = 0;  // own copies let go for the renderer's
     };
     static Stats stats();
+
+private:
+    // Drops the pictures last used before `frame`, oldest first, while the decoded ones exceed `budget`.
+    static void dropUnusedSince(uint64_t frame, size_t budget);
 };
 
 }  // namespace engine

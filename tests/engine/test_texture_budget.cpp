@@ -165,6 +165,44 @@ TEST_F(TextureBudget, PicturesDrawnInTheFrameAreKeptEvenOverTheBudget) {
     for (Texture* t : pics) EXPECT_FALSE(t->decoded()) << "none drawn since";
 }
 
+TEST_F(TextureBudget, PicturesOfAScreenLeftBehindGoAfterAWhileOldestFirstWithinTheIdleBudget) {
+    const int side = 96;
+    const size_t each = static_cast<size_t>(side) * side * 4;
+    Texture* oldest = TextureCache::get(add("left", pngOf(side, side, 1)));
+    Texture* older = TextureCache::get(add("left", pngOf(side, side, 2)));
+    Texture* shown = TextureCache::get(add("shown", pngOf(side, side, 3)));
+    const std::vector<uint8_t> oldestPixels = oldest->pixels();
+    const size_t before = TextureCache::stats().decodedBytes - each;
+    TextureCache::endFrame();
+    older->pixels();
+    // Room for the picture on screen and one idle one.
+    const size_t idleBudget = before + 2 * each;
+    auto frames = [&](uint64_t n) {
+        for (uint64_t f = 0; f < n; ++f) {
+            shown->pixels();
+            TextureCache::endFrame(TextureCache::kDecodedBudget, idleBudget);
+        }
+    };
+    frames(TextureCache::kIdleFrames / 2);
+    EXPECT_TRUE(oldest->decoded() && older->decoded() && shown->decoded()) << "not idle for long yet";
+    frames(TextureCache::kIdleFrames / 2 + 2);
+    EXPECT_FALSE(oldest->decoded()) << "idle longest: it goes first";
+    EXPECT_TRUE(older->decoded()) << "within the idle budget, the screen left last stays";
+    EXPECT_TRUE(shown->decoded());
+    EXPECT_EQ(released_, std::vector<std::string>{oldest->name}) << "the renderer lets its copy go too";
+    EXPECT_LE(TextureCache::stats().decodedBytes, idleBudget);
+    // With no room for idle pictures, every one goes; the one on screen never does.
+    for (uint64_t f = 0; f < 2; ++f) {
+        shown->pixels();
+        TextureCache::endFrame(TextureCache::kDecodedBudget, 0);
+    }
+    EXPECT_FALSE(older->decoded());
+    EXPECT_TRUE(shown->decoded());
+    // Back on its screen, a picture decodes again as it was.
+    EXPECT_EQ(oldest->pixels(), oldestPixels);
+    EXPECT_EQ(oldest->width, side);
+}
+
 TEST_F(TextureBudget, EveryScreensPicturesFitWellWithinTheBudgetAt1xAnd2x) {
     // During a fade two screens are drawn at once: each must fit in half, with
     // the pixels of the files actually drawn (the 2x set on a 2048 x 1536 window).
