@@ -6,6 +6,7 @@ the band.
 Integrated loudness gates 400 ms blocks, so a click shorter than one block
 would measure as silence; such sounds are measured padded to one block, the
 loudness of the block they sit in."""
+import os
 import re
 import subprocess
 
@@ -43,20 +44,25 @@ def level(src, dst, encode, headroom=1.0):
     gain = TARGET_LUFS - lufs
     limit = CEILING_DBTP - headroom
     tmp = dst + ".level.wav"
-    for _ in range(4):
-        if peak + gain <= limit:
-            chain = f"volume={gain:.3f}dB"
-        else:
-            # latency: the look-ahead does not shift the sound
-            chain = (f"volume={gain:.3f}dB,alimiter=limit={10 ** (limit / 20):.5f}:attack=2:release=40:"
-                     "level=false:latency=true")
-        subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", src, "-af", chain,
-                        "-c:a", "pcm_s16le", tmp], check=True)
-        encode(tmp, dst)
-        got, got_peak = measure(dst)
-        if in_band(got, got_peak) and abs(got - TARGET_LUFS) <= BAND_LU / 2:
-            return got, got_peak
-        gain += TARGET_LUFS - got
-        if got_peak > CEILING_DBTP:
-            limit -= got_peak - CEILING_DBTP + 0.2
-    return got, got_peak
+    try:
+        for _ in range(4):
+            if peak + gain <= limit:
+                chain = f"volume={gain:.3f}dB"
+            else:
+                # latency: the look-ahead does not shift the sound
+                chain = (f"volume={gain:.3f}dB,alimiter=limit={10 ** (limit / 20):.5f}:attack=2:release=40:"
+                         "level=false:latency=true")
+            subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", src, "-af", chain,
+                            "-c:a", "pcm_s16le", tmp], check=True)
+            encode(tmp, dst)
+            got, got_peak = measure(dst)
+            if in_band(got, got_peak) and abs(got - TARGET_LUFS) <= BAND_LU / 2:
+                return got, got_peak
+            gain += TARGET_LUFS - got
+            if got_peak > CEILING_DBTP:
+                limit -= got_peak - CEILING_DBTP + 0.2
+        return got, got_peak
+    finally:
+        # the levelled PCM is only the encoder's input
+        if os.path.exists(tmp):
+            os.remove(tmp)
