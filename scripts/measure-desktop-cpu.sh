@@ -13,7 +13,9 @@
 #     on the xylophone (at rest);
 #   - peak RSS at the title screen and after colouring;
 #   - start -> first frame with a pixel that is not black (the root window
-#     is black), seen from outside by polling the screen.
+#     is black), seen from outside by polling the screen;
+#   - the same start and peak RSS of a bare GL window (playroom_gl_floor
+#     beside BINARY, when built): the share of the window and the driver.
 # Input comes from libXtst (scripts/x11probe.py), navigation from xdotool,
 # CPU from /proc (the process and its threads, the rasteriser's included).
 #
@@ -204,6 +206,25 @@ wait_log 'scene Magic_Draw' 5 && sleep 2
 stroke_cpu "magic drawing, 50-move stroke" "$pid" 250 168
 import -window root "$out/magic.png"
 finish
+
+# The floor: a bare SDL window with the game's GL context, cleared once
+# (bench/floor); what any program on this display and driver pays first.
+floor=$(dirname "$bin")/playroom_gl_floor
+if [ -x "$floor" ]; then
+    echo "--- a bare GL window ($floor)" | tee -a "$results"
+    firsts=() peaks=()
+    for i in 1 2 3 4 5; do
+        r=$($probe firstframe "$floor" 3 2>>"$out/gl_floor.log") || continue
+        fpid=${r#* }
+        sleep 2
+        firsts+=("${r% *}")
+        peaks+=("$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$fpid/status")")
+        while kill -0 "$fpid" 2>/dev/null; do sleep 0.1; done
+    done
+    median() { [ $# -gt 0 ] || { echo "?"; return; }; printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+    row "start -> first non-blank frame (median of ${#firsts[@]})" "$(median "${firsts[@]}") ms"
+    row "peak RSS (median of ${#peaks[@]})" "$(median "${peaks[@]}") MB"
+fi
 
 # Peers, for the figures that apply: first frame, the main screen at rest,
 # its peak RSS, and (Tux Paint) a stroke on its canvas.
