@@ -189,16 +189,27 @@ void GlRenderer::upload(Texture* t, bool fresh) {
         // A grey picture samples the same from luminance (and alpha) as from
         // four channels: a quarter or half of the memory (the title's rays,
         // the spelling page's dimming). Picture files change only as a whole.
+        // It goes over in bands of rows, so that the converted copy beside
+        // the picture's own stays small (the rays: 256 KB, not 5 MB).
         const bool solid = t->opaque;
-        const size_t n = px.size() / 4, each = solid ? 1 : 2;
-        std::vector<uint8_t> fewer(n * each);
-        for (size_t i = 0; i < n; ++i) {
-            fewer[i * each] = px[i * 4];
-            if (!solid) fewer[i * each + 1] = px[i * 4 + 3];
-        }
+        const size_t each = solid ? 1 : 2, tw = static_cast<size_t>(t->texelWidth());
+        const int th = t->texelHeight();
         const GLenum format = solid ? GL_LUMINANCE : GL_LUMINANCE_ALPHA;
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t->texelWidth(), t->texelHeight(), 0, format,
-                     GL_UNSIGNED_BYTE, fewer.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t->texelWidth(), th, 0, format, GL_UNSIGNED_BYTE,
+                     nullptr);
+        constexpr size_t kBandBytes = 256 * 1024;
+        const int bandRows = static_cast<int>(std::max<size_t>(1, kBandBytes / (tw * each)));
+        std::vector<uint8_t> fewer(static_cast<size_t>(std::min(bandRows, th)) * tw * each);
+        for (int y0 = 0; y0 < th; y0 += bandRows) {
+            const int rows = std::min(bandRows, th - y0);
+            const uint8_t* from = px.data() + static_cast<size_t>(y0) * tw * 4;
+            const size_t n = static_cast<size_t>(rows) * tw;
+            for (size_t i = 0; i < n; ++i) {
+                fewer[i * each] = from[i * 4];
+                if (!solid) fewer[i * each + 1] = from[i * 4 + 3];
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, t->texelWidth(), rows, format, GL_UNSIGNED_BYTE, fewer.data());
+        }
     } else if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->texelWidth(), t->texelHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     } else if (t->changedSince(t->rendererGeneration, box)) {
