@@ -76,8 +76,9 @@ frame-traces: build
 
 # What the desktop game costs in use under Xvfb with software GL: CPU of
 # each state and of strokes, tap -> audio driver latency, peak RSS, the
-# first frame (build/desktop-cpu/results.txt). TUXPAINT=... GCOMPRIS=...
-# name installed peers to measure beside it.
+# first frame (build/desktop-cpu/results.txt), and a bare GL window's
+# start and memory beside them. TUXPAINT=... GCOMPRIS=... name installed
+# peers to measure beside it.
 desktop-cpu: build
 	scripts/measure-desktop-cpu.sh $(BUILD)/bin/playroom $(BUILD)/desktop-cpu
 
