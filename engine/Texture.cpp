@@ -377,24 +377,22 @@ void TextureCache::forEach(void (*fn)(Texture&, void*), void* user) {
     for (auto& [k, v] : cache()) fn(*v, user);
 }
 
-void TextureCache::dropUnusedSince(uint64_t frame, size_t budget) {
-    Stats& s = counters();
-    if (s.decodedBytes <= budget) return;
-    std::vector<Texture*> idle;
-    for (auto& [k, t] : cache())
-        if (t->decodedBytes_ > 0 && t->lastUse_ < frame) idle.push_back(t.get());
-    std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
-    for (Texture* t : idle) {
-        if (s.decodedBytes <= budget) break;
-        t->drop();
-    }
-}
-
 void TextureCache::endFrame(size_t budget, size_t idleBudget) {
     Stats& s = counters();
     const uint64_t now = frameCount()++;
-    dropUnusedSince(now, budget);
-    if (now >= kIdleFrames) dropUnusedSince(now - kIdleFrames, idleBudget);
+    // Oldest first: over the budget any picture not used in this frame goes,
+    // over the idle budget only those idle for kIdleFrames.
+    if (s.decodedBytes > std::min(budget, idleBudget)) {
+        std::vector<Texture*> unused;
+        for (auto& [k, t] : cache())
+            if (t->decodedBytes_ > 0 && t->lastUse_ < now) unused.push_back(t.get());
+        std::sort(unused.begin(), unused.end(), [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
+        for (Texture* t : unused) {
+            const bool idle = t->lastUse_ + kIdleFrames < now;
+            if (s.decodedBytes <= budget && !(idle && s.decodedBytes > idleBudget)) break;
+            t->drop();
+        }
+    }
     auto& waiting = awaitingLetGo();
     for (size_t i = 0; i < waiting.size();) {
         Texture* t = waiting[i];

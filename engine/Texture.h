@@ -188,10 +188,6 @@ public:
         unsigned long long letGo = 0;  // own copies let go for the renderer's
     };
     static Stats stats();
-
-private:
-    // Drops the pictures last used before `frame`, oldest first, while the decoded ones exceed `budget`.
-    static void dropUnusedSince(uint64_t frame, size_t budget);
 };
 
 }  // namespace engine
